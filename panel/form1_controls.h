@@ -1,0 +1,36 @@
+#pragma once
+// The window's controls, built from the design table. The behaviour lives elsewhere;
+// this only creates, places and dresses the widgets.
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+
+struct Form1Controls {
+  std::array<QPushButton *, 16> Command1{};   // 0..7 input bits, 8..15 output bits (8 + k is bit k)
+  QPushButton *Command2 = nullptr;            // Start
+  QPushButton *Command3 = nullptr;            // Stop
+  QPushButton *Command4 = nullptr;            // clock SET
+  QPushButton *Command5 = nullptr;            // LCD show
+  std::array<QLineEdit *, 2> Text1{};         // 0 input port hex, 1 output port hex
+  std::array<QLineEdit *, 4> Text2{};         // A/D raw
+  std::array<QLineEdit *, 4> Text3{};         // A/D volts
+  std::array<QLineEdit *, 2> Text4{};         // LCD lines
+  std::array<QLineEdit *, 2> Text5{};         // 0 date, 1 time
+  QLineEdit *Text6 = nullptr;                 // TX
+  QLineEdit *Text7 = nullptr;                 // RX
+  QLineEdit *Text8 = nullptr;                 // white sample box of the note
+  std::array<QLineEdit *, 2> Text9{};         // 0 TCORB, 1 TCORA
+  std::array<QLineEdit *, 2> Text10{};        // capture A, capture B
+  std::array<QLineEdit *, 2> Text11{};        // frequency, duty
+  QComboBox *Combo1 = nullptr;                // port chooser
+};
+
+// Creates every control of the design inside `form` (which becomes the fixed-size window),
+// with places, captions, colours, fonts, accessible names and the focus order.
+// Each widget's objectName is its design name, such as "Command1(8)" or "Text5(0)".
+Form1Controls buildForm1Controls(QWidget *form);
