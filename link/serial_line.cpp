@@ -1,1 +1,97 @@
-// placeholder
+#include "link/serial_line.h"
+
+#include "link/timing.h"
+
+SerialLine::SerialLine(QObject *parent) : QObject(parent) {
+  connect(&port_, &QSerialPort::readyRead, this, &SerialLine::dataArrived);
+  connect(&port_, &QSerialPort::errorOccurred, this, &SerialLine::onError);
+}
+
+SerialLine::~SerialLine() { closeQuietly(); }
+
+bool SerialLine::open(const QString &device, QString *reason) {
+  closeQuietly();
+  device_ = device;
+  lostReason_.clear();
+  port_.setPortName(device);
+  port_.setBaudRate(line::BaudRate);
+  port_.setDataBits(QSerialPort::Data8);
+  port_.setParity(QSerialPort::NoParity);
+  port_.setStopBits(QSerialPort::OneStop);
+  port_.setFlowControl(QSerialPort::NoFlowControl);
+  port_.setReadBufferSize(line::ReceiveBufferSize);
+  if (!port_.open(QIODevice::ReadWrite)) {
+    if (reason)
+      *reason = openFailureReason(port_.error(), port_.errorString(), device);
+    port_.clearError();
+    return false;
+  }
+  // Whatever waited on the line before we came is not a reply to us.
+  port_.clear(QSerialPort::AllDirections);
+  return true;
+}
+
+void SerialLine::close() { closeQuietly(); }
+
+void SerialLine::closeQuietly() {
+  if (port_.isOpen())
+    port_.close();
+  port_.clearError();
+}
+
+bool SerialLine::isOpen() const { return port_.isOpen(); }
+
+void SerialLine::discardOutput() {
+  if (port_.isOpen())
+    port_.clear(QSerialPort::Output);
+}
+
+void SerialLine::discardInput() {
+  if (!port_.isOpen())
+    return;
+  port_.clear(QSerialPort::Input);
+  port_.readAll();  // Qt's own buffer as well as the driver's
+}
+
+qint64 SerialLine::inBufferCount() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }
+
+bool SerialLine::output(const QByteArray &bytes) {
+  return port_.isOpen() && port_.write(bytes) == bytes.size();
+}
+
+QByteArray SerialLine::input(qint64 maxBytes) { return port_.isOpen() ? port_.read(maxBytes) : QByteArray(); }
+
+void SerialLine::onError(QSerialPort::SerialPortError error) {
+  switch (error) {
+  case QSerialPort::ReadError:
+  case QSerialPort::WriteError:
+  case QSerialPort::ResourceError:
+    break;
+  default:
+    return;  // open failures are reported by open(); the rest are not fatal to the line
+  }
+  if (!port_.isOpen())
+    return;
+  // Qt keeps a dead port open and repeats the error in a tight loop: close at the first one.
+  lostReason_ = QStringLiteral("%1: the port went away (cable unplugged or device closed)").arg(device_);
+  port_.close();
+  port_.clearError();
+  emit lost(lostReason_);
+}
+
+QString openFailureReason(QSerialPort::SerialPortError error, const QString &errorText, const QString &device) {
+  switch (error) {
+  case QSerialPort::DeviceNotFoundError:
+    return QStringLiteral("%1: no such port").arg(device);
+  case QSerialPort::PermissionError:
+    if (errorText.contains(QStringLiteral("lock"), Qt::CaseInsensitive))
+      return QStringLiteral("%1: another program holds the port").arg(device);
+#ifdef Q_OS_UNIX
+    return QStringLiteral("%1: permission denied (the user needs to be in the dialout group)").arg(device);
+#else
+    return QStringLiteral("%1: access denied, or another program holds the port").arg(device);
+#endif
+  default:
+    return QStringLiteral("%1: cannot be opened (%2)").arg(device, errorText);
+  }
+}

@@ -1,1 +1,50 @@
-// placeholder
+#include "panel/form1.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+
+#include "panel/composers.h"
+
+Form1::Form1(QWidget *parent) : QWidget(parent) {
+  controls_ = buildForm1Controls(this);
+  loop_ = new PollingLoop(state_, controls_, this);
+  connectHandlers();
+  FillClockFromComputer();
+}
+
+void Form1::connectHandlers() {
+  const Form1Controls &c = controls_;
+  for (int i = 0; i < 16; ++i)
+    connect(c.Command1[i], &QPushButton::clicked, this, [this, i] { ToggleOutputBit(state_, controls_, i); });
+  connect(c.Command2, &QPushButton::clicked, this, &Form1::onStartClicked);
+  connect(c.Command3, &QPushButton::clicked, this, [this] { loop_->Stop(); });
+  connect(c.Command4, &QPushButton::clicked, this, [this] { ComposeClockSet(state_, controls_); });
+  connect(c.Command5, &QPushButton::clicked, this, [this] { ComposeLcdText(state_, controls_); });
+  for (QLineEdit *box : c.Text5)
+    connect(box, &QLineEdit::textChanged, this, [this] { state_.ClockEdited = true; });
+  for (int i = 0; i < 2; ++i)
+    connect(c.Text9[i], &QLineEdit::textChanged, this, [this, i] { ComposeTimerConstant(state_, controls_, i); });
+}
+
+void Form1::FillClockFromComputer() {
+  const QDateTime now = QDateTime::currentDateTime();
+  controls_.Text5[0]->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+  controls_.Text5[1]->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void Form1::onStartClicked() {
+  loop_->Start();
+  if (closeWhenIdle_)
+    close();
+}
+
+void Form1::closeEvent(QCloseEvent *event) {
+  if (loop_->polling()) {
+    // The loop runs below this handler: let it end and close the port first.
+    closeWhenIdle_ = true;
+    loop_->Abandon();
+    event->ignore();
+    return;
+  }
+  event->accept();
+}

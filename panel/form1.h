@@ -1,1 +1,33 @@
-// placeholder
+#pragma once
+// The panel's window: owns the controls, the shared state and the polling loop, and routes
+// each control's events to the procedure that handles it.
+
+#include <QWidget>
+
+#include "panel/form1_controls.h"
+#include "panel/module1.h"
+#include "panel/polling_loop.h"
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit Form1(QWidget *parent = nullptr);
+
+  const Form1Controls &controls() const { return controls_; }
+  Module1 &state() { return state_; }
+  PollingLoop &loop() { return *loop_; }
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void connectHandlers();
+  void FillClockFromComputer();
+  void onStartClicked();
+
+  Module1 state_;
+  Form1Controls controls_;
+  PollingLoop *loop_ = nullptr;
+  bool closeWhenIdle_ = false;
+};

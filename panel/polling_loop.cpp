@@ -1,1 +1,82 @@
-// placeholder
+#include "panel/polling_loop.h"
+
+#include "link/port_name.h"
+#include "link/protocol.h"
+#include "link/timing.h"
+#include "panel/status_display.h"
+
+PollingLoop::PollingLoop(Module1 &state, const Form1Controls &form, QObject *parent)
+    : QObject(parent), state_(state), form_(form), line_(this),
+      link_(line_, {[&form](const QString &text) { form.Text6->setText(text); },
+                    [&form](const QString &text) { form.Text7->setText(text); }},
+            this) {}
+
+void PollingLoop::Start() {
+  if (polling_)
+    return;
+  form_.Command2->setEnabled(false);
+  state_.Running = true;
+  state_.ClockEdited = false;
+  polling_ = true;
+
+  if (line_.isOpen() || openChosenPort())
+    runCycles();
+
+  line_.close();
+  state_.Running = false;
+  polling_ = false;
+  form_.Command2->setEnabled(true);
+}
+
+void PollingLoop::Stop() { state_.Running = false; }
+
+void PollingLoop::Abandon() {
+  state_.Running = false;
+  link_.cancel();
+}
+
+bool PollingLoop::openChosenPort() {
+  const QString chosen = form_.Combo1->currentText();
+  const portname::Resolved port = portname::resolve(chosen);
+  if (!port.error.isEmpty()) {
+    showProblem(port.error);
+    return false;
+  }
+  QString reason;
+  if (!line_.open(port.device, &reason)) {
+    showProblem(port.device == chosen ? reason : QStringLiteral("%1 (%2)").arg(chosen, reason));
+    return false;
+  }
+  return true;
+}
+
+void PollingLoop::runCycles() {
+  while (state_.Running && line_.isOpen() && !link_.cancelled()) {
+    PollStatus();
+    SendPendingCommand();
+    link_.pause(timing::PacingInterval);
+  }
+  if (!line_.isOpen())
+    showProblem(line_.lostReason());
+}
+
+void PollingLoop::PollStatus() {
+  state_.LastReply = link_.SendCommand(protocol::statusRequest());
+  if (protocol::isStatusReply(state_.LastReply))
+    ShowStatus(state_, form_);
+}
+
+void PollingLoop::SendPendingCommand() {
+  if (state_.PendingCommand.isEmpty() || !line_.isOpen())
+    return;
+  // Taken out of the slot before the wait, so a command composed during the wait is kept
+  // for the next cycle instead of being wiped when this one returns.
+  const QString command = std::exchange(state_.PendingCommand, QString());
+  state_.LastReply = link_.SendCommand(command);
+  state_.ClockEdited = false;
+}
+
+void PollingLoop::showProblem(const QString &text) {
+  if (!text.isEmpty())
+    form_.Text7->setText(text);
+}

@@ -1,1 +1,40 @@
-// placeholder
+#pragma once
+// Start, Stop and the polling cycle. The loop runs inside Start's click handler; everything
+// else the user does runs nested in its waits and only changes the shared state.
+
+#include <QObject>
+
+#include "link/serial_line.h"
+#include "link/transaction.h"
+#include "panel/form1_controls.h"
+#include "panel/module1.h"
+
+class PollingLoop : public QObject {
+  Q_OBJECT
+
+public:
+  PollingLoop(Module1 &state, const Form1Controls &form, QObject *parent = nullptr);
+
+  // Click of Start: opens the chosen port and polls until Stop; returns when idle again.
+  void Start();
+  // Click of Stop: the cycle under way runs to its end, then the loop stops.
+  void Stop();
+  // The window is closing: end the wait under way at once and stop after it.
+  void Abandon();
+
+  bool polling() const { return polling_; }
+  SerialLine &line() { return line_; }
+
+private:
+  bool openChosenPort();
+  void runCycles();
+  void PollStatus();
+  void SendPendingCommand();
+  void showProblem(const QString &text);
+
+  Module1 &state_;
+  const Form1Controls &form_;
+  SerialLine line_;
+  BoardLink link_;
+  bool polling_ = false;
+};

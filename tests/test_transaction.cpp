@@ -1,0 +1,147 @@
+// One command and its reply over a real pseudo-terminal, the far end scripted by the test.
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include "link/codepage.h"
+#include "link/protocol.h"
+#include "link/serial_line.h"
+#include "link/transaction.h"
+#include "support/pty_peer.h"
+
+class TransactionTest : public QObject {
+  Q_OBJECT
+
+  struct Bench {
+    PtyPeer peer;
+    SerialLine line;
+    QString tx = QStringLiteral("old tx");
+    QString rx = QStringLiteral("old rx");
+    BoardLink link{line, {[this](const QString &t) { tx = t; }, [this](const QString &t) { rx = t; }}};
+
+    bool open() {
+      QString reason;
+      return peer.isValid() && line.open(peer.device(), &reason);
+    }
+  };
+
+private slots:
+  void replyPieces_data() {
+    QTest::addColumn<QList<Piece>>("pieces");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("one piece") << QList<Piece>{{0, ":R 05\r"}} << QByteArray(":R 05\r");
+    QTest::newRow("pieces joined in order")
+        << QList<Piece>{{5, ":R 0"}, {30, "5 A3"}, {60, " 00\r"}} << QByteArray(":R 05 A3 00\r");
+    QTest::newRow("bytes after the CR kept") << QList<Piece>{{0, ":O\rXYZ"}} << QByteArray(":O\rXYZ");
+    QTest::newRow("piece after the CR not taken") << QList<Piece>{{0, "OK\r"}, {80, "late"}} << QByteArray("OK\r");
+    // A double-byte character split between two reads still decodes.
+    QTest::newRow("character split across reads")
+        << QList<Piece>{{0, "A\x82"}, {40, "\xA0\r"}} << QByteArray("A\x82\xA0\r");
+    QTest::newRow("half-width katakana") << QList<Piece>{{0, "\xD3\xC6\r"}} << QByteArray("\xD3\xC6\r");
+  }
+
+  void replyPieces() {
+    QFETCH(QList<Piece>, pieces);
+    QFETCH(QByteArray, expected);
+    Bench bench;
+    QVERIFY(bench.open());
+    bench.peer.setResponder([&](const QByteArray &) { return pieces; });
+
+    const QString reply = bench.link.SendCommand(protocol::statusRequest());
+
+    const QString expectedText = codepage::decode(expected);
+    QCOMPARE(reply, expectedText);
+    QCOMPARE(bench.rx, expectedText);
+    QCOMPARE(bench.tx, QStringLiteral("*R\r"));
+    QCOMPARE(bench.peer.commands(), QList<QByteArray>{"*R\r"});
+  }
+
+  void silenceGivesQuestionMarksAfterTheTimeout() {
+    Bench bench;
+    QVERIFY(bench.open());
+    bench.peer.setResponder([](const QByteArray &) { return QList<Piece>{{10, ":R 05 partial"}}; });
+
+    QElapsedTimer clock;
+    clock.start();
+    const QString reply = bench.link.SendCommand(protocol::statusRequest());
+    const qint64 elapsed = clock.elapsed();
+
+    QCOMPARE(reply, protocol::NoReply);
+    QCOMPARE(bench.rx, protocol::NoReply);  // the pieces without a CR are not shown
+    QVERIFY2(elapsed >= 295 && elapsed < 450, qPrintable(QString::number(elapsed)));
+  }
+
+  void closedPortSendsNothingAndLeavesTheBoxes() {
+    Bench bench;
+    QVERIFY(bench.peer.isValid());
+    QCOMPARE(bench.link.SendCommand(protocol::statusRequest()), QString());
+    QCOMPARE(bench.tx, QStringLiteral("old tx"));
+    QCOMPARE(bench.rx, QStringLiteral("old rx"));
+    QTest::qWait(50);
+    QVERIFY(bench.peer.commands().isEmpty());
+  }
+
+  void commandGoesOutInCodePage932() {
+    Bench bench;
+    QVERIFY(bench.open());
+    bench.peer.setResponder([](const QByteArray &) { return QList<Piece>{{0, "ok\r"}}; });
+    // Half-width katakana are one byte each; what the code page lacks goes out as '?'.
+    bench.link.SendCommand(QStringLiteral("*L ﾓﾆｭ\U0001F600〜\r"));
+    QCOMPARE(bench.peer.commands(), QList<QByteArray>{"*L \xD3\xC6\xAD??\r"});
+  }
+
+  void staleInputIsDiscardedBeforeSending() {
+    Bench bench;
+    QVERIFY(bench.open());
+    bench.peer.setResponder([](const QByteArray &) { return QList<Piece>{{30, "fresh\r"}}; });
+    // A late reply to an earlier command is still waiting on the line.
+    bench.peer.inject("late\r");
+    QTest::qWait(30);
+    QCOMPARE(bench.link.SendCommand(protocol::statusRequest()), QStringLiteral("fresh\r"));
+  }
+
+  void windowEventsRunDuringTheWait() {
+    Bench bench;
+    QVERIFY(bench.open());
+    bench.peer.setResponder([](const QByteArray &) { return QList<Piece>{{150, "done\r"}}; });
+    bool handled = false;
+    QTimer::singleShot(40, [&] { handled = true; });
+    QCOMPARE(bench.link.SendCommand(protocol::statusRequest()), QStringLiteral("done\r"));
+    QVERIFY(handled);
+  }
+
+  void streamWithoutCrKeepsAtMostTheReceiveBuffer() {
+    Bench bench;
+    QVERIFY(bench.open());
+    // 4000 bytes, then a CR: the reply keeps the first 1024 and the CR still ends it.
+    bench.peer.setResponder([](const QByteArray &) {
+      return QList<Piece>{{0, QByteArray(2000, 'x')}, {20, QByteArray(2000, 'y')}, {40, "\r"}};
+    });
+    const QString reply = bench.link.SendCommand(protocol::statusRequest());
+    QCOMPARE(reply.size(), 1024);
+    QCOMPARE(reply, QString(1024, u'x'));
+  }
+
+  void hangUpDuringTheWaitEndsAtOnceAndClosesThePort() {
+    Bench bench;
+    QVERIFY(bench.open());
+    int reports = 0;
+    connect(&bench.line, &SerialLine::lost, this, [&] { ++reports; });
+    QTimer::singleShot(40, [&] { bench.peer.hangUp(); });
+
+    QElapsedTimer clock;
+    clock.start();
+    const QString reply = bench.link.SendCommand(protocol::statusRequest());
+
+    QCOMPARE(reply, QString());
+    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!bench.line.isOpen());
+    QVERIFY(bench.line.lostReason().contains(QStringLiteral("went away")));
+    QTest::qWait(100);
+    QCOMPARE(reports, 1);
+  }
+};
+
+QTEST_MAIN(TransactionTest)
+#include "test_transaction.moc"
