@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build, test and run the panel.
+# Idempotent: when everything is there it only asks dpkg and returns.
+#   scripts/install-deps.sh           build and test tools, Qt 6, the Japanese fonts
+#   scripts/install-deps.sh --screen  also Xvfb and the tools for screenshots
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+  fonts-ipafont-gothic
+  clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
+)
+if [[ "${1:-}" == "--screen" ]]; then
+  packages+=(xvfb xdotool imagemagick x11-utils)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
