@@ -12,8 +12,16 @@ QString command(const QString &letterAndArgument) { return QLatin1Char('*') + le
 // Characters first .. first+count-1 of `text`, counted from 1; empty beyond its end.
 QString piece(QStringView text, int first, int count) { return columns(text, first, count).toString(); }
 
+// Padded with blanks and cut to 16 characters; a character outside the BMP counts as one.
 QString fitLcdLine(QStringView line) {
-  return line.left(LcdLineLength).toString().leftJustified(LcdLineLength, QLatin1Char(' '));
+  QString fitted;
+  int characters = 0;
+  for (qsizetype i = 0; i < line.size() && characters < LcdLineLength; ++characters) {
+    const qsizetype length = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate() ? 2 : 1;
+    fitted += line.mid(i, length);
+    i += length;
+  }
+  return fitted + QString(LcdLineLength - characters, QLatin1Char(' '));
 }
 
 bool isSkippedInNumber(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }

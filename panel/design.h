@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPushButton>
+#include <QString>
+#include <span>
+#include <string_view>
 
 namespace design {
 
@@ -23,5 +26,72 @@ QColor buttonColour(const QPushButton *button);
 // Makes the designed Japanese faces resolve to installed metric twins where they are absent.
 // Call once after the application object exists.
 void installFontSubstitutes();
+
+// ---- The design of the window ------------------------------------------------------------
+// Places and sizes are in twips, measured from the top-left of the container (the window's
+// client area or a frame's outer edge). Texts are UTF-8 and are shown exactly as written.
+
+enum class Kind { Frame, Button, Label, TextBox, ComboBox };
+
+enum class Fill {
+  Default,      // whatever the kind shows by itself (plain button, white box, label on its container)
+  ButtonFace,   // buttonFace()
+  White,
+  Transparent,  // the container shows through
+  Rgb,          // ControlDesign::rgb
+};
+
+enum class Face {
+  Window,                // the window's own font
+  ProportionalGothic,    // ＭＳ Ｐゴシック
+  Gothic,                // ＭＳ ゴシック
+};
+
+enum class Align { Default, Centre, Right };
+
+struct FontDesign {
+  Face face = Face::Window;
+  double points = 0;    // 0 with Face::Window: the window's size
+  bool bold = false;
+};
+
+struct ControlDesign {
+  const char *name;            // "Command1(8)", "Frame3", ...
+  Kind kind;
+  const char *container;       // "Form1" or a frame's name
+  int left, top, width, height;
+  const char *text;            // caption or initial text
+  Fill fill;
+  QRgb rgb;                    // with Fill::Rgb
+  FontDesign font;             // for a frame: its caption's font
+  Align align;
+  const char *accessibleName;  // nullptr: the caption
+};
+
+struct WindowDesign {
+  const char *name;
+  const char *title;
+  int width, height;           // client area
+  Fill fill;
+  FontDesign font;             // the font of every control that names none
+};
+
+inline constexpr const char *ProportionalGothicName = "ＭＳ Ｐゴシック";
+inline constexpr const char *GothicName = "ＭＳ ゴシック";
+
+const WindowDesign &window();
+std::span<const ControlDesign> controls();
+const ControlDesign *findControl(std::string_view name);   // nullptr when not designed
+
+// The controls that take the focus, in Tab order; the first has it when the window opens.
+std::span<const char *const> focusOrder();
+
+// The port chooser's list, in order.
+std::span<const char *const> portChoices();
+
+// Resolved values of a design entry.
+QFont font(const FontDesign &font);   // Face::Window gives the window's font
+QColor fillColour(const ControlDesign &control);   // invalid for Fill::Default / Transparent
+QString accessibleName(const ControlDesign &control);
 
 } // namespace design

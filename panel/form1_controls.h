@@ -10,6 +10,25 @@
 #include <QWidget>
 #include <array>
 
+// A frame of the design: filled edge to edge with its colour, an etched border, and its caption
+// (in the frame's own font) drawn over the top edge. The frame's font is the caption's; every
+// control inside carries its own font. Children are placed by hand from the frame's outer
+// top-left, so the group box's contents margins play no part.
+class DesignFrame : public QGroupBox {
+  Q_OBJECT
+public:
+  DesignFrame(const QString &caption, const QColor &fill, QWidget *parent = nullptr);
+  QColor fillColour() const { return fill_; }
+  // Where the caption is drawn, background included.
+  QRect captionRect() const;
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QColor fill_;
+};
+
 struct Form1Controls {
   std::array<QPushButton *, 16> Command1{};   // 0..7 input bits, 8..15 output bits (8 + k is bit k)
   QPushButton *Command2 = nullptr;            // Start
@@ -28,6 +47,13 @@ struct Form1Controls {
   std::array<QLineEdit *, 2> Text10{};        // capture A, capture B
   std::array<QLineEdit *, 2> Text11{};        // frequency, duty
   QComboBox *Combo1 = nullptr;                // port chooser
+
+  std::array<DesignFrame *, 2> Frame1{};      // 0 input port, 1 output port
+  DesignFrame *Frame2 = nullptr;              // A/D converter
+  DesignFrame *Frame3 = nullptr;              // LCD
+  DesignFrame *Frame4 = nullptr;              // clock
+  DesignFrame *Frame5 = nullptr;              // PWM and capture
+  DesignFrame *Frame6 = nullptr;              // communication monitor
 };
 
 // Creates every control of the design inside `form` (which becomes the fixed-size window),

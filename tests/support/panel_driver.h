@@ -1,0 +1,35 @@
+#pragma once
+// Drives a real panel window (offscreen) the way a user would: the polling loop runs inside
+// Start's click handler, so everything meant to happen while polling is scheduled first.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+
+#include "panel/form1.h"
+
+struct PanelDriver {
+  Form1 form;
+
+  PanelDriver() { form.show(); }
+
+  void choosePort(const QString &text) { form.controls().Combo1->setCurrentText(text); }
+
+  // Runs `action` `ms` after Start is pressed, inside the loop's waits.
+  void at(int ms, std::function<void()> action) {
+    QTimer::singleShot(ms, Qt::PreciseTimer, &form, std::move(action));
+  }
+  void stopAt(int ms) { at(ms, [this] { form.controls().Command3->click(); }); }
+
+  // Presses Start and returns, in milliseconds, how long it took the loop to end.
+  qint64 pressStart() {
+    QElapsedTimer clock;
+    clock.start();
+    form.controls().Command2->click();
+    return clock.elapsed();
+  }
+
+  QString rx() const { return form.controls().Text7->text(); }
+  QString tx() const { return form.controls().Text6->text(); }
+  bool startEnabled() const { return form.controls().Command2->isEnabled(); }
+};
