@@ -75,22 +75,24 @@ private slots:
     panel.choosePort(sim.device());
     int polls = 0;
     QElapsedTimer sinceStop;
-    // On the third poll's TX, compose a command and press Stop while the poll is on the line.
+    // When the first poll shows in TX, compose a command and press Stop while the poll is on
+    // the line. (TX changes only once while it keeps showing the same request.)
     connect(panel.form.controls().Text6, &QLineEdit::textChanged, this, [&](const QString &text) {
-      if (text != protocol::statusRequest() || ++polls != 3)
+      if (text != protocol::statusRequest() || ++polls != 1)
         return;
       panel.form.controls().Command1[9]->click();
       panel.form.controls().Command3->click();
       sinceStop.start();
     });
+    panel.stopAt(3000);  // only a safety net
     panel.pressStart();
     const qint64 afterStop = sinceStop.elapsed();
 
-    QCOMPARE(polls, 3);
-    QVERIFY(sim.waitForCommands(4));
+    QCOMPARE(polls, 1);
+    QVERIFY(sim.waitForCommands(2));
     QTest::qWait(50);
     const QStringList received = sim.commands();
-    QCOMPARE(received.size(), 4);  // the pending send still went out, and no poll followed
+    QCOMPARE(received, (QStringList{"*R", "*O 02"}));  // the pending send still went out, no poll followed
     QCOMPARE(received.last(), QStringLiteral("*O 02"));
     // The poll, the pending send, then the whole pacing wait.
     QVERIFY2(afterStop >= 50 + 20, qPrintable(QString::number(afterStop)));
