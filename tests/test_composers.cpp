@@ -1,0 +1,190 @@
+// The user's actions on real widgets, and what they leave for the loop to send.
+
+#include <QTest>
+
+#include "link/codepage.h"
+#include "panel/design.h"
+#include "panel/form1.h"
+#include "support/panel_driver.h"
+#include "support/sim_process.h"
+
+class ComposersTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Form1> form;
+  const Form1Controls &c() { return form->controls(); }
+  QString pending() { return form->state().PendingCommand; }
+
+  // What the pending command would put on the wire.
+  QByteArray pendingBytes() { return codepage::encode(pending()); }
+
+private slots:
+  void initTestCase() { design::installFontSubstitutes(); }
+  void init() { form = std::make_unique<Form1>(); }
+
+  void theWindowsInitialTextsComposeNothing() { QVERIFY(pending().isEmpty()); }
+
+  void outputBitsFlipAndComposeThePort() {
+    c().Command1[8]->click();   // bit 0
+    c().Command1[15]->click();  // bit 7
+    QCOMPARE(pending(), QStringLiteral("*O 81\r"));
+    QCOMPARE(c().Text1[1]->text(), QStringLiteral("81"));
+    QCOMPARE(design::buttonColour(c().Command1[8]), design::LightRed);
+    QCOMPARE(design::buttonColour(c().Command1[9]), design::buttonFace());
+    c().Command1[8]->click();   // bit 0 again: clear
+    QCOMPARE(pending(), QStringLiteral("*O 80\r"));
+    QCOMPARE(design::buttonColour(c().Command1[8]), design::buttonFace());
+  }
+
+  void inputIndicatorsDoNothing() {
+    const QColor before = design::buttonColour(c().Command1[3]);
+    for (int i = 0; i < 8; ++i)
+      c().Command1[i]->click();
+    QVERIFY(pending().isEmpty());
+    QCOMPARE(form->state().OutputPort, 0);
+    QCOMPARE(design::buttonColour(c().Command1[3]), before);
+  }
+
+  void clockSetTakesTheBoxesAsTheyStand_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("designed") << "2006-09-22" << "17:24:45" << "*C 060922 172445\r";
+    QTest::newRow("not validated") << "20ab-cd-ef" << "xx:yy:zz" << "*C abcdef xxyyzz\r";
+    QTest::newRow("short boxes") << "2006-9" << "1" << "*C 069 1\r";
+    QTest::newRow("empty boxes") << "" << "" << "*C  \r";
+  }
+
+  void clockSetTakesTheBoxesAsTheyStand() {
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, command);
+    c().Text5[0]->setText(date);
+    c().Text5[1]->setText(time);
+    c().Command4->click();
+    QCOMPARE(pending(), command);
+  }
+
+  void lcdLinesArePaddedAndCutByCharacters_data() {
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("line2");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("designed texts") << QStringLiteral("KQ/5172-LNK") << QStringLiteral("  ﾓﾆｭﾗﾍﾞｼｸ N.Umo")
+                                    << QByteArray("*L KQ/5172-LNK       \xD3\xC6\xAD\xD7\xCD\xDE\xBC\xB8 N.Umo\r");
+    QTest::newRow("long and empty") << QStringLiteral("0123456789ABCDEFGHIJ") << QString()
+                                    << QByteArray("*L 0123456789ABCDEF                \r");
+    // Sixteen characters, even where a character takes two bytes on the wire.
+    QTest::newRow("double-byte") << QStringLiteral("表示テスト") << QStringLiteral("x")
+                                 << QByteArray("*L \x95\x5C\x8E\xA6\x83\x65\x83\x58\x83\x67           x               \r");
+  }
+
+  void lcdLinesArePaddedAndCutByCharacters() {
+    QFETCH(QString, line1);
+    QFETCH(QString, line2);
+    QFETCH(QByteArray, bytes);
+    c().Text4[0]->setText(line1);
+    c().Text4[1]->setText(line2);
+    c().Command5->click();
+    QCOMPARE(pendingBytes(), bytes);
+  }
+
+  void typingIntoATimerBoxComposesOnEveryKeystroke() {
+    QLineEdit *tcorb = c().Text9[0];
+    tcorb->clear();
+    QCOMPARE(pending(), QStringLiteral("*B 00\r"));  // an emptied box reads 0
+    QStringList composed;
+    connect(tcorb, &QLineEdit::textChanged, this, [&] { composed << pending(); });
+    tcorb->setFocus();
+    QTest::keyClicks(tcorb, "200");
+    QCOMPARE(composed, (QStringList{"*B 02\r", "*B 14\r", "*B C8\r"}));
+  }
+
+  void timerBoxesPickTheirRegister_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("TCORB half to even") << 0 << "12.5" << "*B 0C\r";
+    QTest::newRow("TCORA half to even") << 1 << "13.5" << "*A 0E\r";
+    QTest::newRow("negative") << 1 << "-1" << "*A FF\r";
+    QTest::newRow("beyond 32 bits") << 0 << "4294967551" << "*B FF\r";
+    QTest::newRow("hex") << 1 << "&H7f" << "*A 7F\r";
+  }
+
+  void timerBoxesPickTheirRegister() {
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    QFETCH(QString, command);
+    c().Text9[box]->setText(text);
+    QCOMPARE(pending(), command);
+  }
+
+  void anOverflowingNumberComposesNothing() {
+    c().Command4->click();
+    const QString before = pending();
+    c().Text9[0]->setText(QStringLiteral("1E999"));
+    QCOMPARE(pending(), before);
+  }
+
+  void eachComposerReplacesTheWaitingCommand() {
+    c().Command1[8]->click();
+    c().Command5->click();
+    c().Command4->click();
+    QVERIFY(pending().startsWith(QStringLiteral("*C ")));
+  }
+};
+
+// With the simulated board: what the user does reaches the board and comes back.
+class ComposersEndToEndTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void toggledOutputBitComesBackInTheNextPoll() {
+    SimProcess sim({"--fast", "--no-link"});
+    QVERIFY(sim.start());
+    PanelDriver panel;
+    panel.choosePort(sim.device());
+    QString hexAfterSend;
+    panel.at(150, [&] { panel.form.controls().Command1[10]->click(); });  // bit 2
+    panel.stopAt(400);
+    panel.pressStart();
+
+    QVERIFY(sim.commands().contains(QStringLiteral("*O 04")));
+    QCOMPARE(panel.form.controls().Text1[1]->text(), QStringLiteral("04"));  // as the board reports it
+    QCOMPARE(panel.form.state().OutputPort, 4);
+    QCOMPARE(design::buttonColour(panel.form.controls().Command1[10]), design::LightRed);
+  }
+
+  void boardClockFollowsASet() {
+    SimProcess sim({"--fast", "--no-link"});
+    QVERIFY(sim.start());
+    PanelDriver panel;
+    panel.choosePort(sim.device());
+    const Form1Controls &c = panel.form.controls();
+    panel.at(150, [&] {
+      c.Text5[0]->setText(QStringLiteral("2031-02-03"));
+      c.Text5[1]->setText(QStringLiteral("04:05:06"));
+      c.Command4->click();
+    });
+    panel.stopAt(600);
+    panel.pressStart();
+
+    QVERIFY(sim.commands().contains(QStringLiteral("*C 310203 040506")));
+    QCOMPARE(c.Text5[0]->text(), QStringLiteral("2031-02-03"));
+    QVERIFY2(c.Text5[1]->text().startsWith(QStringLiteral("04:05:0")), qPrintable(c.Text5[1]->text()));
+  }
+};
+
+int main(int argc, char *argv[]) {
+  QApplication app(argc, argv);
+  int status = 0;
+  {
+    ComposersTest composers;
+    status |= QTest::qExec(&composers, argc, argv);
+  }
+  {
+    ComposersEndToEndTest endToEnd;
+    status |= QTest::qExec(&endToEnd, argc, argv);
+  }
+  return status;
+}
+#include "test_composers.moc"

@@ -1,0 +1,118 @@
+// Status replies decoded into real widgets.
+
+#include <QTest>
+
+#include "panel/design.h"
+#include "panel/form1.h"
+#include "panel/status_display.h"
+
+namespace {
+
+const QString Captures = QStringLiteral(":R 05 A3 0010 0188 01FF 0200 FFFF 03FF 061222 172445\r");
+
+QStringList texts(const auto &boxes) {
+  QStringList all;
+  for (const QLineEdit *box : boxes)
+    all << box->text();
+  return all;
+}
+
+} // namespace
+
+class StatusDisplayTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Form1> form;
+  const Form1Controls &c() { return form->controls(); }
+  Module1 &state() { return form->state(); }
+
+  void show(const QString &reply) {
+    state().LastReply = reply;
+    ShowStatus(state(), c());
+  }
+
+private slots:
+  void initTestCase() { design::installFontSubstitutes(); }
+  void init() {
+    form = std::make_unique<Form1>();
+    state().ClockEdited = false;
+  }
+
+  void wholeReplyFillsEveryBox() {
+    show(Captures);
+    QCOMPARE(c().Text1[1]->text(), QStringLiteral("05"));
+    QCOMPARE(c().Text1[0]->text(), QStringLiteral("A3"));
+    QCOMPARE(texts(c().Text10), (QStringList{"272", "136"}));
+    QCOMPARE(texts(c().Text11), (QStringList{"36.765", "50.00"}));
+    QCOMPARE(texts(c().Text2), (QStringList{"511", "512", "-1", "1023"}));
+    QCOMPARE(texts(c().Text3), (QStringList{"2.498", "2.502", "-0.005", "5.000"}));
+    QCOMPARE(c().Text5[0]->text(), QStringLiteral("2006-12-22"));
+    QCOMPARE(c().Text5[1]->text(), QStringLiteral("17:24:45"));
+    QCOMPARE(state().CaptureA, 272);
+    QCOMPARE(state().CaptureB, 136);
+    QCOMPARE(state().AdValue[2], -1);
+    QVERIFY(!state().ClockEdited);  // the refresh's own change events are forgotten
+  }
+
+  void bitButtonsFollowThePorts() {
+    show(Captures);  // output 05, input A3
+    for (int k = 0; k < 8; ++k) {
+      const bool outputSet = (0x05 >> k) & 1, inputSet = (0xA3 >> k) & 1;
+      QCOMPARE(design::buttonColour(c().Command1[8 + k]), outputSet ? design::LightRed : design::buttonFace());
+      QCOMPARE(design::buttonColour(c().Command1[k]), inputSet ? design::LightBlue : design::buttonFace());
+    }
+  }
+
+  void bareStatusReplyReadsZeros() {
+    show(QStringLiteral(":R\r"));
+    QCOMPARE(c().Text1[1]->text(), QString());
+    QCOMPARE(texts(c().Text10), (QStringList{"0", "0"}));
+    QCOMPARE(texts(c().Text11), (QStringList{"0.000", "0.00"}));
+    QCOMPARE(texts(c().Text3), (QStringList{"0.000", "0.000", "0.000", "0.000"}));
+    QCOMPARE(c().Text5[0]->text(), QStringLiteral("20--"));
+    QCOMPARE(c().Text5[1]->text(), QStringLiteral("::"));
+    for (QPushButton *bit : c().Command1)
+      QCOMPARE(design::buttonColour(bit), design::buttonFace());
+  }
+
+  void lowerCaseHexStaysAsReceived() {
+    show(QStringLiteral(":R 0f a5 0010 0188 01ff 0200 0000 03ff 061222 172445\r"));
+    QCOMPARE(c().Text1[1]->text(), QStringLiteral("0f"));
+    QCOMPARE(c().Text1[0]->text(), QStringLiteral("a5"));
+    QCOMPARE(state().InputPort, 0xA5);
+    QCOMPARE(c().Text2[0]->text(), QStringLiteral("511"));
+  }
+
+  void clockBeingEditedIsLeftAloneAndTheRestUpdates() {
+    c().Text5[0]->setText(QStringLiteral("2031-05-0"));  // the user is typing
+    QVERIFY(state().ClockEdited);
+    show(Captures);
+    QCOMPARE(c().Text5[0]->text(), QStringLiteral("2031-05-0"));
+    QVERIFY(state().ClockEdited);
+    QCOMPARE(c().Text1[0]->text(), QStringLiteral("A3"));
+    QCOMPARE(c().Text10[0]->text(), QStringLiteral("272"));
+  }
+
+  void nonStatusReplyChangesNothing_data() {
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("question marks") << QStringLiteral("??????????????\r");
+    QTest::newRow("lower-case r") << QStringLiteral(":r 05 A3 0010 0188 01FF 0200 0000 03FF 061222 172445\r");
+    QTest::newRow("acknowledgement") << QStringLiteral(":O\r");
+    QTest::newRow("empty") << QString();
+  }
+
+  void nonStatusReplyChangesNothing() {
+    QFETCH(QString, reply);
+    show(Captures);
+    c().Text5[1]->setText(QStringLiteral("09:00:00"));
+    const bool clockEdited = state().ClockEdited;
+    const QStringList before = texts(c().Text10) + texts(c().Text2) + texts(c().Text1) + texts(c().Text5);
+    show(reply);
+    QCOMPARE(texts(c().Text10) + texts(c().Text2) + texts(c().Text1) + texts(c().Text5), before);
+    QCOMPARE(state().ClockEdited, clockEdited);
+    QCOMPARE(state().OutputPort, 5);
+  }
+};
+
+QTEST_MAIN(StatusDisplayTest)
+#include "test_status_display.moc"
