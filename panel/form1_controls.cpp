@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QStyleOptionComboBox>
+#include <cmath>
 
 namespace {
 
@@ -33,6 +35,72 @@ Qt::Alignment textAlignment(design::Align align) {
   case design::Align::Default: break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// A text box with the classic sunken two-pixel edge drawn over its outermost pixels, so the text
+// gets the whole inside of the box (the narrow number boxes need every pixel of it). The edge
+// is drawn last, so text that does not fit never paints over it. The inner ring turns the
+// highlight colour while the box has the focus.
+class DesignBox : public QLineEdit {
+public:
+  explicit DesignBox(QWidget *parent) : QLineEdit(parent) { setFrame(false); }
+
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    {
+      QPainter background(this);
+      background.fillRect(rect(), palette().brush(QPalette::Base));
+    }
+    QLineEdit::paintEvent(event);
+
+    QPainter painter(this);
+    const QRect outer = rect();
+    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    auto edge = [&painter](const QRect &r, const QColor &topLeft, const QColor &bottomRight) {
+      painter.setPen(topLeft);
+      painter.drawLine(r.topLeft(), r.topRight());
+      painter.drawLine(r.topLeft(), r.bottomLeft());
+      painter.setPen(bottomRight);
+      painter.drawLine(r.bottomLeft(), r.bottomRight());
+      painter.drawLine(r.topRight(), r.bottomRight());
+    };
+    edge(outer, QColor(160, 160, 160), QColor(Qt::white));
+    if (hasFocus()) {
+      const QColor focus = palette().color(QPalette::Active, QPalette::Highlight);
+      edge(inner, focus, focus);
+    } else {
+      edge(inner, QColor(64, 64, 64), QColor(227, 227, 227));
+    }
+  }
+};
+
+// The installed faces draw some Latin text wider than the designed ones. A control whose design
+// text would be cut grows to the right just enough to show it, never past its container.
+void widenToShow(QWidget *widget, int textWidth, int chrome) {
+  const int wanted = textWidth + chrome;
+  const int room = widget->parentWidget()->width() - widget->x();
+  if (wanted > widget->width())
+    widget->resize(std::min(wanted, room), widget->height());
+}
+
+int advance(const QWidget *widget, const QString &text) {
+  return static_cast<int>(std::ceil(QFontMetricsF(widget->font()).horizontalAdvance(text)));
+}
+
+void fitLabel(QLabel *label) { widenToShow(label, advance(label, label->text()), 0); }
+
+void fitComboBox(QComboBox *combo) {
+  int widest = advance(combo, combo->currentText());
+  for (int i = 0; i < combo->count(); ++i)
+    widest = std::max(widest, advance(combo, combo->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = true;
+  option.rect = combo->rect();
+  const QRect field =
+      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+  constexpr int LineEditMargins = 2 * 2;   // QLineEdit keeps 2 px either side of its text
+  widenToShow(combo, widest, combo->width() - field.width() + LineEditMargins);
 }
 
 QWidget *makeFrame(const design::ControlDesign &control, QWidget *container) {
@@ -64,7 +132,7 @@ QWidget *makeLabel(const design::ControlDesign &control, QWidget *container) {
 }
 
 QWidget *makeTextBox(const design::ControlDesign &control, QWidget *container) {
-  auto *box = new QLineEdit(container);
+  auto *box = new DesignBox(container);
   box->setText(text(control));
   box->setAlignment(textAlignment(control.align));
   box->setCursorPosition(0);
@@ -168,6 +236,14 @@ Form1Controls buildForm1Controls(QWidget *form) {
     if (control.kind == design::Kind::Label)
       widget->lower();
     byName.insert(widget->objectName(), widget);
+  }
+  // Fitting needs the fonts and the containers' sizes in place.
+  for (const design::ControlDesign &control : design::controls()) {
+    QWidget *widget = byName.value(QString::fromUtf8(control.name));
+    if (auto *label = qobject_cast<QLabel *>(widget))
+      fitLabel(label);
+    else if (auto *combo = qobject_cast<QComboBox *>(widget))
+      fitComboBox(combo);
   }
 
   const std::span<const char *const> order = design::focusOrder();

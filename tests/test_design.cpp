@@ -377,6 +377,8 @@ private slots:
     QCOMPARE(items, QStringList({"COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "COM10", "COM2", "COM1"}));
 
     // What is typed stands as typed: "COM1" is not completed to "COM10", and Enter adds nothing.
+    combo->lineEdit()->setFocus(Qt::TabFocusReason);
+    QVERIFY(combo->lineEdit()->hasFocus());
     combo->lineEdit()->clear();
     QTest::keyClicks(combo->lineEdit(), QStringLiteral("COM1"));
     QCOMPARE(combo->currentText(), QStringLiteral("COM1"));
@@ -386,6 +388,7 @@ private slots:
     QCOMPARE(combo->currentText(), QStringLiteral("ttyS2"));
     QCOMPARE(combo->count(), 10);
     combo->setEditText(QStringLiteral("COM1"));
+    controls_.Command1[0]->setFocus(Qt::OtherFocusReason);
   }
 
   void pixels_data() {
