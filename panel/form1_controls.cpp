@@ -41,9 +41,21 @@ Qt::Alignment textAlignment(design::Align align) {
 // gets the whole inside of the box (the narrow number boxes need every pixel of it). The edge
 // is drawn last, so text that does not fit never paints over it. The inner ring turns the
 // highlight colour while the box has the focus.
+//
+// A value wider than the box (such as "-0.005" in a volts box, whose face is wider than the
+// designed one) is drawn a little narrower rather than losing its sign or its last digit.
 class DesignBox : public QLineEdit {
 public:
-  explicit DesignBox(QWidget *parent) : QLineEdit(parent) { setFrame(false); }
+  explicit DesignBox(QWidget *parent) : QLineEdit(parent) {
+    setFrame(false);
+    connect(this, &QLineEdit::textChanged, this, &DesignBox::condenseToFit);
+  }
+
+  void setDesignFont(const QFont &font) {
+    designFont_ = font;
+    setFont(font);
+    condenseToFit();
+  }
 
 protected:
   void paintEvent(QPaintEvent *event) override {
@@ -72,6 +84,22 @@ protected:
       edge(inner, QColor(64, 64, 64), QColor(227, 227, 227));
     }
   }
+
+private:
+  static constexpr int TextMargins = 2 * 2 + 2 * 2;  // QLineEdit's own, and the edge's
+  static constexpr int NarrowestStretch = 50;
+
+  void condenseToFit() {
+    const qreal room = width() - TextMargins;
+    const qreal wanted = QFontMetricsF(designFont_).horizontalAdvance(text());
+    QFont shown = designFont_;
+    if (wanted > room && room > 0)
+      shown.setStretch(std::max(NarrowestStretch, static_cast<int>(100 * room / wanted)));
+    if (shown != font())
+      setFont(shown);
+  }
+
+  QFont designFont_;
 };
 
 // The installed faces draw some Latin text wider than the designed ones. A control whose design
@@ -230,7 +258,10 @@ Form1Controls buildForm1Controls(QWidget *form) {
     widget->setObjectName(QString::fromUtf8(control.name));
     widget->setGeometry(place(control));
     // Every control carries its whole font, so a frame's caption font never reaches its children.
-    widget->setFont(design::font(control.font));
+    if (auto *box = dynamic_cast<DesignBox *>(widget))
+      box->setDesignFont(design::font(control.font));
+    else
+      widget->setFont(design::font(control.font));
     widget->setAccessibleName(design::accessibleName(control));
     // Labels lie beneath the other controls, which may overlap their edges by a pixel.
     if (control.kind == design::Kind::Label)
