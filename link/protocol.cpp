@@ -24,6 +24,8 @@ QString fitLcdLine(QStringView line) {
   return fitted + QString(LcdLineLength - characters, QLatin1Char(' '));
 }
 
+} // namespace
+
 bool isSkippedInNumber(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
 int hexDigitValue(char16_t c) {
@@ -35,8 +37,6 @@ int hexDigitValue(char16_t c) {
     return c - u'A' + 10;
   return -1;
 }
-
-} // namespace
 
 QString twoHex(int value) {
   return QString::number(value & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0'));

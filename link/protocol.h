@@ -27,6 +27,11 @@ inline constexpr int LcdLineLength = 16;
 // The characters at columns first .. first+width-1 (counted from 1), as many as the text holds.
 QStringView columns(QStringView reply, int first, int width);
 
+// Blanks, tabs and line feeds: passed over inside the numbers the board and the user write.
+bool isSkippedInNumber(QChar c);
+// 0..15 for a hex digit in either case, -1 for anything else.
+int hexDigitValue(char16_t c);
+
 // Hex digits in either case from the field's start; blanks, tabs and line feeds skipped;
 // stops at any other non-digit. No digits reads 0.
 int readHexDigits(QStringView field);

@@ -1,5 +1,7 @@
 #include "panel/number_reader.h"
 
+#include "link/protocol.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -9,8 +11,6 @@ namespace numread {
 
 namespace {
 
-bool isSkipped(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
-
 // Walks the text, stepping over blanks, tabs and line feeds wherever they stand.
 class Cursor {
 public:
@@ -18,7 +18,7 @@ public:
 
   // The next character that counts, or 0 at the end.
   char16_t peek() {
-    while (pos_ < text_.size() && isSkipped(text_[pos_]))
+    while (pos_ < text_.size() && protocol::isSkippedInNumber(text_[pos_]))
       ++pos_;
     return pos_ < text_.size() ? text_[pos_].unicode() : u'\0';
   }
@@ -31,23 +31,13 @@ private:
 
 bool isDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-int digitValue(char16_t c) {
-  if (c >= u'0' && c <= u'9')
-    return c - u'0';
-  if (c >= u'a' && c <= u'f')
-    return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F')
-    return c - u'A' + 10;
-  return -1;
-}
-
 // Hexadecimal or octal digits after "&H" / "&O". The digits are handed to the standard
 // library as hex text, so the value is correctly rounded however many there are; a value
 // beyond the largest double (more than 256 hex digits' worth) gives empty.
 std::optional<double> readRadix(Cursor &cursor, int radix) {
   std::string hex;
   if (radix == 16) {
-    for (char16_t c = cursor.peek(); digitValue(c) >= 0; c = cursor.peek()) {
+    for (char16_t c = cursor.peek(); protocol::hexDigitValue(c) >= 0; c = cursor.peek()) {
       hex.push_back(static_cast<char>(c));
       cursor.advance();
     }
