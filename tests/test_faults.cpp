@@ -83,14 +83,6 @@ bool holdsLockOn(const QString &device) {
   return false;
 }
 
-// True when nothing holds the device any more: it opens again at once.
-bool deviceIsFree(const QString &device) {
-  SerialLine line;
-  QString reason;
-  const bool opened = line.open(device, &reason);
-  line.close();
-  return opened;
-}
 
 // --- What the panel shows -------------------------------------------------------------------
 

@@ -14,19 +14,6 @@
 #include "support/panel_driver.h"
 #include "support/sim_process.h"
 
-namespace {
-
-// True when nothing holds the device any more: it opens again at once.
-bool deviceIsFree(const QString &device) {
-  SerialLine line;
-  QString reason;
-  const bool opened = line.open(device, &reason);
-  line.close();
-  return opened;
-}
-
-} // namespace
-
 class PollingLoopTest : public QObject {
   Q_OBJECT
 

@@ -3,6 +3,16 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include "link/serial_line.h"
+
+bool deviceIsFree(const QString &device) {
+  SerialLine line;
+  QString reason;
+  const bool opened = line.open(device, &reason);
+  line.close();
+  return opened;
+}
+
 QString boardsimPath() {
   const QString path = qEnvironmentVariable("BOARDSIM");
   return path.isEmpty() ? QStringLiteral("boardsim") : path;

@@ -36,5 +36,8 @@ private:
   QStringList lines_;
 };
 
+// True when nothing holds the device any more: it opens again at once.
+bool deviceIsFree(const QString &device);
+
 // The path of the boardsim binary (BOARDSIM in the environment, set by ctest).
 QString boardsimPath();
