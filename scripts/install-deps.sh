@@ -10,9 +10,10 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
+  xvfb xdotool x11-utils python3  # the real-window test
 )
 if [[ "${1:-}" == "--screen" ]]; then
-  packages+=(xvfb xdotool imagemagick x11-utils)
+  packages+=(imagemagick)
 fi
 
 missing=()
