@@ -62,7 +62,10 @@ void SerialLine::discardInput() {
 qint64 SerialLine::inBufferCount() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }
 
 bool SerialLine::output(const QByteArray &bytes) {
-  return port_.isOpen() && port_.write(bytes) == bytes.size();
+  if (!port_.isOpen() || port_.write(bytes) != bytes.size())
+    return false;
+  port_.flush();  // hand it to the driver now rather than on the next pass of the event loop
+  return true;
 }
 
 QByteArray SerialLine::input(qint64 maxBytes) { return port_.isOpen() ? port_.read(maxBytes) : QByteArray(); }

@@ -1,14 +1,13 @@
 #include "panel/design.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <array>
 
 namespace design {
 
 namespace {
-
-const char *const ColourProperty = "designColour";
 
 // Black or white, whichever reads better on `background`.
 QColor captionColourOn(const QColor &background) {
@@ -23,31 +22,42 @@ QColor buttonFace() {
   return QApplication::palette().color(QPalette::Active, QPalette::Button);
 }
 
-void setButtonColour(QPushButton *button, const QColor &colour) {
-  const QVariant previous = button->property(ColourProperty);
-  if (previous.isValid() && previous.value<QColor>() == colour)
-    return;   // recolouring every poll cycle must stay cheap
-  button->setProperty(ColourProperty, colour);
+ColourButton::ColourButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
-  // A palette or a bare background-color is tinted into a gradient by the style; a sheet with
-  // its own border rule is drawn flat, so the face shows the colour exactly. The border, the
-  // pressed shade and the focus ring keep it looking and behaving like a button.
-  const QColor caption = captionColourOn(colour);
+void ColourButton::setColour(const QColor &colour) {
+  if (colour == colour_)
+    return;
+  colour_ = colour;
+  update();
+}
+
+void ColourButton::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const QRect face = rect();
+  painter.fillRect(face, isDown() ? colour_.darker(115) : colour_);
+  painter.setPen(colour_.darker(170));
+  painter.drawRect(face.adjusted(0, 0, -1, -1));
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+    painter.drawRect(QRectF(face).adjusted(1, 1, -1, -1));
+  }
+  const QColor caption = captionColourOn(colour_);
   const QColor disabledCaption = caption == Qt::black ? QColor(110, 110, 110) : QColor(200, 200, 200);
-  const QColor focus = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-  button->setStyleSheet(
-      QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
-                     " border-radius: 2px; padding: 0px; }"
-                     "QPushButton:pressed { background-color: %4; }"
-                     "QPushButton:focus { border: 2px solid %5; }"
-                     "QPushButton:disabled { color: %6; }")
-          .arg(colour.name(), caption.name(), colour.darker(170).name(), colour.darker(115).name(),
-               focus.name(), disabledCaption.name()));
+  painter.setPen(isEnabled() ? caption : disabledCaption);
+  painter.setFont(font());
+  painter.drawText(face, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
+void setButtonColour(QPushButton *button, const QColor &colour) {
+  if (auto *coloured = dynamic_cast<ColourButton *>(button))
+    coloured->setColour(colour);
 }
 
 QColor buttonColour(const QPushButton *button) {
-  const QVariant colour = button->property(ColourProperty);
-  return colour.isValid() ? colour.value<QColor>() : QColor();
+  const auto *coloured = dynamic_cast<const ColourButton *>(button);
+  return coloured ? coloured->colour() : QColor();
 }
 
 void installFontSubstitutes() {

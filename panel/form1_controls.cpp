@@ -48,6 +48,8 @@ class DesignBox : public QLineEdit {
 public:
   explicit DesignBox(QWidget *parent) : QLineEdit(parent) {
     setFrame(false);
+    // It paints every pixel of itself, so a new reading never repaints the frame behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(this, &QLineEdit::textChanged, this, &DesignBox::condenseToFit);
   }
 
@@ -91,7 +93,12 @@ private:
 
   void condenseToFit() {
     const qreal room = width() - TextMargins;
-    const qreal wanted = QFontMetricsF(designFont_).horizontalAdvance(text());
+    // Character by character: this runs on every change of a reading, and single advances
+    // come from the font's cache without shaping the whole text.
+    const QFontMetricsF metrics(designFont_);
+    qreal wanted = 0;
+    for (QChar character : text())
+      wanted += metrics.horizontalAdvance(character);
     QFont shown = designFont_;
     if (wanted > room && room > 0)
       shown.setStretch(std::max(NarrowestStretch, static_cast<int>(100 * room / wanted)));
@@ -135,12 +142,18 @@ QWidget *makeFrame(const design::ControlDesign &control, QWidget *container) {
   return new DesignFrame(text(control), design::fillColour(control), container);
 }
 
+// Buttons with a designed colour draw it themselves; the others keep the style's own look.
 QWidget *makeButton(const design::ControlDesign &control, QWidget *container) {
-  auto *button = new QPushButton(text(control), container);
-  button->setAutoDefault(false);
   const QColor fill = design::fillColour(control);
-  if (fill.isValid())
-    design::setButtonColour(button, fill);
+  QPushButton *button = nullptr;
+  if (fill.isValid()) {
+    auto *coloured = new design::ColourButton(text(control), container);
+    coloured->setColour(fill);
+    button = coloured;
+  } else {
+    button = new QPushButton(text(control), container);
+  }
+  button->setAutoDefault(false);
   return button;
 }
 

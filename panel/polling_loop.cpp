@@ -7,8 +7,8 @@
 
 PollingLoop::PollingLoop(Module1 &state, const Form1Controls &form, QObject *parent)
     : QObject(parent), state_(state), form_(form), line_(this),
-      link_(line_, {[&form](const QString &text) { form.Text6->setText(text); },
-                    [&form](const QString &text) { form.Text7->setText(text); }},
+      link_(line_, {[&form](const QString &text) { ShowText(form.Text6, text); },
+                    [&form](const QString &text) { ShowText(form.Text7, text); }},
             this) {}
 
 void PollingLoop::Start() {

@@ -5,6 +5,7 @@
 
 namespace {
 
+
 void colourBits(const Form1Controls &form, int firstButton, int value, const QColor &set) {
   for (int k = 0; k < 8; ++k)
     design::setButtonColour(form.Command1[firstButton + k], (value & (1 << k)) ? set : design::buttonFace());
@@ -13,12 +14,17 @@ void colourBits(const Form1Controls &form, int firstButton, int value, const QCo
 void showClock(Module1 &state, const Form1Controls &form, const StatusReading &reading) {
   if (state.ClockEdited)
     return;
-  form.Text5[0]->setText(reading.date);
-  form.Text5[1]->setText(reading.time);
+  ShowText(form.Text5[0], reading.date);
+  ShowText(form.Text5[1], reading.time);
   state.ClockEdited = false;  // the assignments above raised the boxes' change events
 }
 
 } // namespace
+
+void ShowText(QLineEdit *box, const QString &text) {
+  if (box->text() != text)
+    box->setText(text);
+}
 
 void ShowOutputBits(const Module1 &state, const Form1Controls &form) {
   colourBits(form, 8, state.OutputPort, design::LightRed);
@@ -34,25 +40,25 @@ void ShowStatus(Module1 &state, const Form1Controls &form) {
     return;
 
   state.OutputPort = reading->outputPort;
-  form.Text1[1]->setText(reading->outputHex);
+  ShowText(form.Text1[1], reading->outputHex);
   ShowOutputBits(state, form);
 
   state.InputPort = reading->inputPort;
-  form.Text1[0]->setText(reading->inputHex);
+  ShowText(form.Text1[0], reading->inputHex);
   ShowInputBits(state, form);
 
   state.CaptureA = reading->captureA;
-  form.Text10[0]->setText(numfmt::integer(state.CaptureA));
-  form.Text11[0]->setText(frequencyText(state.CaptureA));
+  ShowText(form.Text10[0], numfmt::integer(state.CaptureA));
+  ShowText(form.Text11[0], frequencyText(state.CaptureA));
 
   state.CaptureB = reading->captureB;
-  form.Text10[1]->setText(numfmt::integer(state.CaptureB));
-  form.Text11[1]->setText(dutyText(state.CaptureA, state.CaptureB));
+  ShowText(form.Text10[1], numfmt::integer(state.CaptureB));
+  ShowText(form.Text11[1], dutyText(state.CaptureA, state.CaptureB));
 
   for (int k = 0; k < 4; ++k) {
     state.AdValue[k] = reading->ad[k];
-    form.Text2[k]->setText(numfmt::integer(state.AdValue[k]));
-    form.Text3[k]->setText(voltsText(state.AdValue[k]));
+    ShowText(form.Text2[k], numfmt::integer(state.AdValue[k]));
+    ShowText(form.Text3[k], voltsText(state.AdValue[k]));
   }
 
   showClock(state, form, *reading);

@@ -1,0 +1,250 @@
+#include "bench_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bench {
+
+double now() {
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+double seconds(const timeval &tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6; }
+
+double usage(int who) {
+  rusage ru{};
+  getrusage(who, &ru);
+  return seconds(ru.ru_utime) + seconds(ru.ru_stime);
+}
+
+std::vector<char *> argvOf(const std::string &program, const std::vector<std::string> &args,
+                           std::vector<std::string> &storage) {
+  storage.clear();
+  storage.push_back(program);
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char *> argv;
+  for (std::string &word : storage)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+} // namespace
+
+double processCpu() { return usage(RUSAGE_SELF); }
+double threadCpu() { return usage(RUSAGE_THREAD); }
+
+double otherProcessCpu(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = all.rfind(')');
+  if (close == std::string::npos)
+    return -1;
+  std::istringstream fields(all.substr(close + 2));
+  std::string field;
+  // Fields after the name start at 3 (state); utime and stime are 14 and 15.
+  unsigned long long utime = 0, stime = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14)
+      utime = std::stoull(field);
+    if (number == 15)
+      stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long rssKb(pid_t pid) {
+  std::ifstream in(pid ? "/proc/" + std::to_string(pid) + "/status" : std::string("/proc/self/status"));
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+Sim::Sim(std::vector<std::string> options, bool keepLines, std::map<std::string, std::string> env)
+    : options_(std::move(options)), keep_(keepLines), env_(std::move(env)) {}
+
+Sim::~Sim() { stop(); }
+
+bool Sim::start() {
+  int pipefd[2];
+  if (pipe(pipefd) != 0)
+    return false;
+  const char *path = std::getenv("BOARDSIM");
+  const std::string program = path && *path ? path : BOARDSIM_PATH;
+  std::vector<std::string> storage;
+  std::vector<char *> argv = argvOf(program, options_, storage);
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(pipefd[1], STDOUT_FILENO);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    for (const auto &[name, value] : env_)
+      setenv(name.c_str(), value.c_str(), 1);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  fd_ = pipefd[0];
+  if (pid_ < 0)
+    return false;
+  // The first line is the device path.
+  const double giveUp = now() + 5;
+  while (now() < giveUp) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0)
+      continue;
+    char buffer[256];
+    const ssize_t got = read(fd_, buffer, sizeof buffer);
+    if (got <= 0)
+      return false;
+    pending_.append(buffer, static_cast<std::size_t>(got));
+    const auto end = pending_.find('\n');
+    if (end != std::string::npos) {
+      device_ = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      break;
+    }
+  }
+  if (device_.empty())
+    return false;
+  reader_ = std::thread([this] { drain(); });
+  return true;
+}
+
+void Sim::drain() {
+  char buffer[65536];
+  for (;;) {
+    // Lines already read with the device path first.
+    std::size_t end;
+    while ((end = pending_.find('\n')) != std::string::npos) {
+      const double at = now();
+      if (keep_) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back({at, pending_.substr(0, end)});
+      }
+      ++count_;
+      pending_.erase(0, end + 1);
+    }
+    const ssize_t got = read(fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return;
+    pending_.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+void Sim::stop() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  if (reader_.joinable())
+    reader_.join();
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+std::vector<Line> Sim::lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+pid_t spawn(const std::string &program, const std::vector<std::string> &args,
+            const std::map<std::string, std::string> &env) {
+  std::vector<std::string> storage;
+  std::vector<char *> argv = argvOf(program, args, storage);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto &[name, value] : env)
+      setenv(name.c_str(), value.c_str(), 1);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void terminate(pid_t pid) {
+  if (pid <= 0)
+    return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 300; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+}
+
+std::string privateDirectory() {
+  char pattern[] = "/tmp/boardpanel-bench-XXXXXX";
+  const char *made = mkdtemp(pattern);
+  return made ? made : "";
+}
+
+void removeTree(const std::string &dir) {
+  if (dir.rfind("/tmp/boardpanel-bench-", 0) != 0)
+    return;
+  const std::string command = "rm -rf '" + dir + "'";
+  if (std::system(command.c_str()) != 0)
+    std::fprintf(stderr, "could not remove %s\n", dir.c_str());
+}
+
+Args::Args(int argc, char **argv) : words_(argv + 1, argv + argc) {}
+
+double Args::number(const std::string &name, double fallback) const {
+  for (std::size_t i = 0; i + 1 < words_.size(); ++i)
+    if (words_[i] == name)
+      return std::strtod(words_[i + 1].c_str(), nullptr);
+  return fallback;
+}
+
+bool Args::flag(const std::string &name) const { return std::find(words_.begin(), words_.end(), name) != words_.end(); }
+
+void figure(const std::string &name, double value, int decimals, const std::string &detail) {
+  std::printf("%s %.*f (%s)\n", name.c_str(), decimals, value, detail.c_str());
+  std::fflush(stdout);
+}
+
+Stats stats(std::vector<double> values) {
+  Stats s;
+  s.count = values.size();
+  if (values.empty())
+    return s;
+  std::sort(values.begin(), values.end());
+  double sum = 0;
+  for (double v : values)
+    sum += v;
+  s.mean = sum / static_cast<double>(values.size());
+  double squares = 0;
+  for (double v : values)
+    squares += (v - s.mean) * (v - s.mean);
+  s.stddev = std::sqrt(squares / static_cast<double>(values.size()));
+  s.min = values.front();
+  s.max = values.back();
+  s.median = values[values.size() / 2];
+  s.p95 = values[std::min(values.size() - 1, static_cast<std::size_t>(0.95 * static_cast<double>(values.size())))];
+  return s;
+}
+
+} // namespace bench
