@@ -21,11 +21,7 @@ namespace {
 
 using fuzz::show;
 
-std::string number(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  return buffer;
-}
+using fuzz::number;
 
 // The value written to 15 significant digits, read back; and the power of ten of its first digit.
 double fifteenDigits(double value, int *exponent) {

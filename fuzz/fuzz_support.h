@@ -31,6 +31,13 @@ inline std::string show(QStringView text) {
   return out + "\"";
 }
 
+// A double written with every digit it holds, for messages.
+inline std::string number(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
 inline std::string showBytes(const char *data, std::size_t size) {
   std::string out;
   for (std::size_t i = 0; i < size; ++i) {

@@ -22,11 +22,7 @@ namespace {
 
 using fuzz::show;
 
-std::string number(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  return buffer;
-}
+using fuzz::number;
 
 std::string number(const std::optional<double> &value) { return value ? number(*value) : std::string("empty"); }
 
