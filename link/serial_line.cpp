@@ -8,6 +8,40 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+bool userMayReadAndWrite(const QString &device) {
+#ifdef Q_OS_UNIX
+  return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+#else
+  Q_UNUSED(device);
+  return false;
+#endif
+}
+
+// The plain sentence for a failed open, from the port's error code (not its errorString,
+// which Qt leaves stale in some cases).
+QString openFailureReason(QSerialPort::SerialPortError error, const QString &errorText, const QString &device) {
+  switch (error) {
+  case QSerialPort::DeviceNotFoundError:
+    return QStringLiteral("%1: no such port").arg(device);
+  case QSerialPort::PermissionError:
+    // Refused although the user may read and write it: someone else has it (a lock file, or
+    // an exclusive open that Qt reports as a permission error too).
+    if (errorText.contains(QStringLiteral("lock"), Qt::CaseInsensitive) || userMayReadAndWrite(device))
+      return QStringLiteral("%1: another program holds the port").arg(device);
+#ifdef Q_OS_UNIX
+    return QStringLiteral("%1: permission denied (the user needs to be in the dialout group)").arg(device);
+#else
+    return QStringLiteral("%1: access denied, or another program holds the port").arg(device);
+#endif
+  default:
+    return QStringLiteral("%1: cannot be opened (%2)").arg(device, errorText);
+  }
+}
+
+} // namespace
+
 SerialLine::SerialLine(QObject *parent) : QObject(parent) {
   connect(&port_, &QSerialPort::readyRead, this, &SerialLine::dataArrived);
   connect(&port_, &QSerialPort::errorOccurred, this, &SerialLine::onError);
@@ -88,32 +122,3 @@ void SerialLine::onError(QSerialPort::SerialPortError error) {
   emit lost(lostReason_);
 }
 
-namespace {
-bool userMayReadAndWrite(const QString &device) {
-#ifdef Q_OS_UNIX
-  return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
-#else
-  Q_UNUSED(device);
-  return false;
-#endif
-}
-} // namespace
-
-QString openFailureReason(QSerialPort::SerialPortError error, const QString &errorText, const QString &device) {
-  switch (error) {
-  case QSerialPort::DeviceNotFoundError:
-    return QStringLiteral("%1: no such port").arg(device);
-  case QSerialPort::PermissionError:
-    // Refused although the user may read and write it: someone else has it (a lock file, or
-    // an exclusive open that Qt reports as a permission error too).
-    if (errorText.contains(QStringLiteral("lock"), Qt::CaseInsensitive) || userMayReadAndWrite(device))
-      return QStringLiteral("%1: another program holds the port").arg(device);
-#ifdef Q_OS_UNIX
-    return QStringLiteral("%1: permission denied (the user needs to be in the dialout group)").arg(device);
-#else
-    return QStringLiteral("%1: access denied, or another program holds the port").arg(device);
-#endif
-  default:
-    return QStringLiteral("%1: cannot be opened (%2)").arg(device, errorText);
-  }
-}

@@ -43,7 +43,3 @@ private:
   QString device_;
   QString lostReason_;
 };
-
-// The plain sentence for a failed open, from the port's error code (not its errorString,
-// which Qt leaves stale in some cases).
-QString openFailureReason(QSerialPort::SerialPortError error, const QString &errorText, const QString &device);

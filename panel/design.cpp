@@ -216,13 +216,6 @@ const WindowDesign &window() { return Form1; }
 
 std::span<const ControlDesign> controls() { return Controls; }
 
-const ControlDesign *findControl(std::string_view name) {
-  for (const ControlDesign &control : Controls)
-    if (name == control.name)
-      return &control;
-  return nullptr;
-}
-
 std::span<const char *const> focusOrder() { return FocusOrder; }
 
 std::span<const char *const> portChoices() { return PortChoices; }

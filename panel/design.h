@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QString>
 #include <span>
-#include <string_view>
 
 namespace design {
 
@@ -97,7 +96,6 @@ inline constexpr const char *GothicName = "ＭＳ ゴシック";
 
 const WindowDesign &window();
 std::span<const ControlDesign> controls();
-const ControlDesign *findControl(std::string_view name);   // nullptr when not designed
 
 // The controls that take the focus, in Tab order; the first has it when the window opens.
 std::span<const char *const> focusOrder();
