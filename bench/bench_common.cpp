@@ -83,8 +83,8 @@ bool Sim::start() {
   int pipefd[2];
   if (pipe(pipefd) != 0)
     return false;
-  const char *path = std::getenv("BOARDSIM");
-  const std::string program = path && *path ? path : BOARDSIM_PATH;
+  const char *path = std::getenv("BOARDPANEL_SIM");
+  const std::string program = path && *path ? path : BOARDPANEL_SIM_PATH;
   std::vector<std::string> storage;
   std::vector<char *> argv = argvOf(program, options_, storage);
   pid_ = fork();

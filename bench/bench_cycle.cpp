@@ -59,7 +59,7 @@ int inProcess(const bench::Args &args, int argc, char **argv) {
   const double seconds = args.number("--seconds", 20);
   bench::Sim sim({"--no-link"}, true);  // line time on
   if (!sim.start()) {
-    std::fprintf(stderr, "boardsim did not start\n");
+    std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
@@ -101,7 +101,7 @@ int bare(const bench::Args &args, int argc, char **argv) {
   const double seconds = args.number("--seconds", 20);
   bench::Sim sim({"--no-link"}, true);
   if (!sim.start()) {
-    std::fprintf(stderr, "boardsim did not start\n");
+    std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   QCoreApplication app(argc, argv);
@@ -159,7 +159,7 @@ int external(const bench::Args &args) {
   const std::map<std::string, std::string> env{{"XDG_RUNTIME_DIR", runtime}, {"QT_QPA_PLATFORM", "xcb"}};
   bench::Sim sim({"--com", "1"}, true, env);
   if (!sim.start()) {
-    std::fprintf(stderr, "boardsim did not start\n");
+    std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   const char *path = std::getenv("BOARDPANEL");

@@ -36,7 +36,7 @@ int main(int argc, char **argv) {
 
   bench::Sim sim({"--no-link"}, true);
   if (!sim.start()) {
-    std::fprintf(stderr, "boardsim did not start\n");
+    std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);

@@ -21,7 +21,7 @@ int steady(bench::Args &args, int argc, char **argv) {
 
   bench::Sim sim({"--no-link"}, false);  // line time on, count lines only (nothing kept here)
   if (!sim.start()) {
-    std::fprintf(stderr, "boardsim did not start\n");
+    std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
@@ -79,7 +79,7 @@ int flood(bench::Args &args, int argc, char **argv) {
   const double seconds = args.number("--seconds", 10);
   bench::Sim sim({"--no-link", "--flood"}, false);
   if (!sim.start()) {
-    std::fprintf(stderr, "boardsim did not start\n");
+    std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);

@@ -59,7 +59,7 @@ int main(int argc, char **argv) {
   const double seconds = args.number("--seconds", 5);
   bench::Sim sim({"--no-link", "--fast"}, false);
   if (!sim.start()) {
-    std::fprintf(stderr, "boardsim did not start\n");
+    std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);

@@ -11,7 +11,7 @@ if [ "${1:-}" = "--quick" ]; then minutes=1 cycle_seconds=5 clicks=20; fi
 minutes=${MINUTES:-$minutes}
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j8 --target bench_cycle bench_latency bench_memory bench_roundtrip boardsim boardpanel >/dev/null
+cmake --build "$build" -j8 --target bench_cycle bench_latency bench_memory bench_roundtrip boardpanel-sim boardpanel >/dev/null
 startup_built=no
 if cmake --build "$build" -j8 --target bench_startup >/dev/null 2>&1; then startup_built=yes; fi
 

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Starts the panel against the simulated board: installs and builds first where needed,
-# then runs boardsim (which makes the per-user COM1 link) and the panel. Press Start.
-# Options after the script's name go to boardsim, e.g.  scripts/demo.sh --pieces 3
+# then runs boardpanel-sim (which makes the per-user COM1 link) and the panel. Press Start.
+# Options after the script's name go to boardpanel-sim, e.g.  scripts/demo.sh --pieces 3
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$(nproc)" --target boardpanel boardsim > /dev/null
+cmake --build build -j"$(nproc)" --target boardpanel boardpanel-sim > /dev/null
 
-./build/boardsim "$@" &
+./build/boardpanel-sim "$@" &
 sim=$!
 trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null' EXIT
 sleep 0.3

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --screen
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$(nproc)" --target boardpanel boardsim > /dev/null
+cmake --build build -j"$(nproc)" --target boardpanel boardpanel-sim > /dev/null
 
 display=":$((RANDOM % 400 + 100))"
 runtime=$(mktemp -d)
@@ -18,7 +18,7 @@ pids+=($!)
 export DISPLAY="$display" XDG_RUNTIME_DIR="$runtime"
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
-./build/boardsim --input 5A > /dev/null &
+./build/boardpanel-sim --input 5A > /dev/null &
 pids+=($!)
 ./build/boardpanel &
 pids+=($!)

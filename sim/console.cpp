@@ -38,7 +38,7 @@ void received(std::string_view command) { line("RX " + printable(command)); }
 void lcdLine(const std::string &text) { line("LCD |" + text + "|"); }
 
 void warning(const std::string &text) {
-  std::fprintf(stderr, "boardsim: %s\n", text.c_str());
+  std::fprintf(stderr, "boardpanel-sim: %s\n", text.c_str());
   std::fflush(stderr);
 }
 

@@ -1,4 +1,4 @@
-// boardsim: a simulated board on a pseudo-terminal, for trying and testing the panel without
+// boardpanel-sim: a simulated board on a pseudo-terminal, for trying and testing the panel without
 // the hardware.
 
 #include "com_link.h"
@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
   }
   const auto &options = std::get<sim::Options>(parsed);
   if (options.help) {
-    std::fputs(sim::usageText(argc > 0 ? argv[0] : "boardsim").c_str(), stdout);
+    std::fputs(sim::usageText(argc > 0 ? argv[0] : "boardpanel-sim").c_str(), stdout);
     return 0;
   }
 

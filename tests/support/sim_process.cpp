@@ -13,9 +13,9 @@ bool deviceIsFree(const QString &device) {
   return opened;
 }
 
-QString boardsimPath() {
-  const QString path = qEnvironmentVariable("BOARDSIM");
-  return path.isEmpty() ? QStringLiteral("boardsim") : path;
+QString boardpanelSimPath() {
+  const QString path = qEnvironmentVariable("BOARDPANEL_SIM");
+  return path.isEmpty() ? QStringLiteral("boardpanel-sim") : path;
 }
 
 SimProcess::SimProcess(QStringList options) : options_(std::move(options)) {
@@ -25,7 +25,7 @@ SimProcess::SimProcess(QStringList options) : options_(std::move(options)) {
 SimProcess::~SimProcess() { stop(); }
 
 bool SimProcess::start() {
-  process_.start(boardsimPath(), options_);
+  process_.start(boardpanelSimPath(), options_);
   if (!process_.waitForStarted(5000))
     return false;
   const QDeadlineTimer deadline(5000);

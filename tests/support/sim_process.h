@@ -1,5 +1,5 @@
 #pragma once
-// Runs the simulated board for a test: starts build/boardsim with options, learns the pty it
+// Runs the simulated board for a test: starts build/boardpanel-sim with options, learns the pty it
 // made, and collects the commands it reports receiving.
 
 #include <QProcess>
@@ -39,5 +39,5 @@ private:
 // True when nothing holds the device any more: it opens again at once.
 bool deviceIsFree(const QString &device);
 
-// The path of the boardsim binary (BOARDSIM in the environment, set by ctest).
-QString boardsimPath();
+// The path of the boardpanel-sim binary (BOARDPANEL_SIM in the environment, set by ctest).
+QString boardpanelSimPath();

@@ -2,7 +2,7 @@
 # The real panel process in a real X window (Xvfb, no window manager), driven with xdotool
 # against the simulated board: Start polls, and closing the window while polling ends the
 # process within a second with status 0.
-#   test_real_window.sh <boardpanel> <boardsim>
+#   test_real_window.sh <boardpanel> <boardpanel-sim>
 set -euo pipefail
 panel=$1 sim=$2
 here=$(cd "$(dirname "$0")" && pwd)

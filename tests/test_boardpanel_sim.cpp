@@ -23,7 +23,7 @@ namespace {
 
 constexpr int StatusLength = 53;
 
-// A running boardsim and the lines it printed after the device path.
+// A running boardpanel-sim and the lines it printed after the device path.
 class Board {
 public:
   explicit Board(QStringList options, const QString &runtimeDir = {}) {
@@ -31,7 +31,7 @@ public:
     if (!runtimeDir.isEmpty())
       env.insert("XDG_RUNTIME_DIR", runtimeDir);
     process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("BOARDSIM"), options);
+    process.start(qEnvironmentVariable("BOARDPANEL_SIM"), options);
     if (!process.waitForStarted(5000))
       return;
     QElapsedTimer timer;
@@ -550,7 +550,7 @@ void TestBoardsim::comLinkRefusedInASharedDirectory() {
 
 void TestBoardsim::helpListsEveryOption() {
   QProcess help;
-  help.start(qEnvironmentVariable("BOARDSIM"), {"--help"});
+  help.start(qEnvironmentVariable("BOARDPANEL_SIM"), {"--help"});
   QVERIFY(help.waitForFinished(3000));
   QCOMPARE(help.exitCode(), 0);
   const QString text = QString::fromUtf8(help.readAllStandardOutput());
@@ -560,11 +560,11 @@ void TestBoardsim::helpListsEveryOption() {
     QVERIFY2(text.contains(QLatin1String(option)), option);
 
   QProcess wrong;
-  wrong.start(qEnvironmentVariable("BOARDSIM"), {"--pieces", "many"});
+  wrong.start(qEnvironmentVariable("BOARDPANEL_SIM"), {"--pieces", "many"});
   QVERIFY(wrong.waitForFinished(3000));
   QCOMPARE(wrong.exitCode(), 2);
   QVERIFY(wrong.readAllStandardError().contains("--pieces"));
 }
 
 QTEST_GUILESS_MAIN(TestBoardsim)
-#include "test_boardsim.moc"
+#include "test_boardpanel_sim.moc"
