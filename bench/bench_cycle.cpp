@@ -25,9 +25,8 @@
 
 namespace {
 
-// 3 bytes out and 53 back at 10 bits per byte and 19200 baud, plus the pacing wait.
-constexpr double LineMs = (3 + 53) * 10 * 1000.0 / 19200;
-constexpr double FloorMs = LineMs + 50;
+constexpr double LineMs = bench::LineMsPerCycle;
+constexpr double FloorMs = bench::CycleFloorMs;
 
 struct Window {
   double from, to;
@@ -106,10 +105,9 @@ int bare(const bench::Args &args, int argc, char **argv) {
   }
   QCoreApplication app(argc, argv);
   SerialLine line;
-  BoardLink link(line, {});
-  QString reason;
-  if (!line.open(QString::fromStdString(sim.device()), &reason)) {
-    std::fprintf(stderr, "%s\n", qPrintable(reason));
+  BoardLink link(line);
+  if (!line.open(QString::fromStdString(sim.device()))) {
+    std::fprintf(stderr, "%s\n", qPrintable(line.errorString()));
     return 1;
   }
   const QString request = protocol::statusRequest();
@@ -137,7 +135,7 @@ int bare(const bench::Args &args, int argc, char **argv) {
   std::snprintf(detail, sizeof detail, "ms per status transaction; line time %.2f ms; min %.2f, median %.2f, max %.2f", LineMs,
                 send.min, send.median, send.max);
   bench::figure("bare_send_ms", send.mean, 3, detail);
-  std::snprintf(detail, sizeof detail, "ms per pacing wait of 50 ms; min %.3f, median %.3f, max %.3f", pause.min, pause.median,
+  std::snprintf(detail, sizeof detail, "ms per pacing wait of %.0f ms; min %.3f, median %.3f, max %.3f", bench::PacingMs, pause.min, pause.median,
                 pause.max);
   bench::figure("bare_pause_ms", pause.mean, 3, detail);
   std::snprintf(detail, sizeof detail, "%% of one core, SerialLine + BoardLink only, no widgets, over %.1f s", wall1 - wall0);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double CycleMs = (3 + 53) * 10 * 1000.0 / 19200 + 50;
+constexpr double CycleMs = bench::CycleFloorMs;
 
 struct Click {
   double at;

@@ -8,10 +8,22 @@
 #include <functional>
 #include <memory>
 
+#include "link/line_settings.h"
+#include "link/protocol.h"
+#include "link/timing.h"
 #include "panel/design.h"
 #include "panel/form1.h"
 
 namespace bench {
+
+// The shortest polling cycle the line allows: the status request out ("*R" CR) and a status
+// reply back (through the seconds field, then its CR) at the line's speed, plus the pacing wait.
+inline constexpr int StatusRequestBytes = 3;
+inline constexpr int StatusReplyBytes = protocol::col::Second + 2;
+inline constexpr double LineMsPerCycle =
+    (StatusRequestBytes + StatusReplyBytes) * line::BitsPerByte * 1000.0 / line::BaudRate;
+inline constexpr double PacingMs = static_cast<double>(timing::PacingInterval.count());
+inline constexpr double CycleFloorMs = LineMsPerCycle + PacingMs;
 
 // Headless unless a platform was asked for.
 inline std::unique_ptr<QApplication> panelApplication(int &argc, char **argv) {

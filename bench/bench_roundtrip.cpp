@@ -19,12 +19,16 @@
 
 namespace {
 
-bool measure(const std::string &device, BoardLink::Monitor monitor, double seconds, const std::string &prefix) {
+// With `tx` and `rx`, the link's reports are shown in them, as the window does.
+bool measure(const std::string &device, QLineEdit *tx, QLineEdit *rx, double seconds, const std::string &prefix) {
   SerialLine line;
-  BoardLink link(line, std::move(monitor));
-  QString reason;
-  if (!line.open(QString::fromStdString(device), &reason)) {
-    std::fprintf(stderr, "%s\n", qPrintable(reason));
+  BoardLink link(line);
+  if (tx && rx) {
+    QObject::connect(&link, &BoardLink::commandSent, tx, &QLineEdit::setText);
+    QObject::connect(&link, &BoardLink::replyReceived, rx, &QLineEdit::setText);
+  }
+  if (!line.open(QString::fromStdString(device))) {
+    std::fprintf(stderr, "%s\n", qPrintable(line.errorString()));
     return false;
   }
   const QString request = protocol::statusRequest();
@@ -63,16 +67,14 @@ int main(int argc, char **argv) {
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
-  bool ok = measure(sim.device(), {}, seconds, "");
+  bool ok = measure(sim.device(), nullptr, nullptr, seconds, "");
 
   QWidget window;
   QLineEdit tx(&window), rx(&window);
   rx.move(0, 30);
   rx.resize(400, 25);
   window.show();
-  ok = measure(sim.device(),
-               {[&tx](const QString &text) { tx.setText(text); }, [&rx](const QString &text) { rx.setText(text); }},
-               seconds, "boxes_") && ok;
+  ok = measure(sim.device(), &tx, &rx, seconds, "boxes_") && ok;
   sim.stop();
   return ok ? 0 : 1;
 }

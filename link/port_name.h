@@ -1,5 +1,7 @@
 #pragma once
-// How the text in the port chooser becomes a device to open.
+// How the text in the port chooser becomes a device to open. Looks at the file system and the
+// environment, never at a port. A text that names no port is not an error of the program: the
+// result says so in plain words (Resolved::error) for the user to read.
 
 #include <QString>
 #include <optional>

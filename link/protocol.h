@@ -1,5 +1,6 @@
 #pragma once
-// The board's command lines and the columns of its status reply. Pure text, no I/O.
+// The board's command lines and the columns of its status reply. Pure text, no I/O, and nothing
+// here fails: every input, however short or malformed, has a defined reading.
 
 #include <QString>
 #include <QStringView>

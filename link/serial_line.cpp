@@ -1,6 +1,6 @@
 #include "link/serial_line.h"
 
-#include "link/timing.h"
+#include "link/line_settings.h"
 
 #include <QFile>
 
@@ -49,20 +49,21 @@ SerialLine::SerialLine(QObject *parent) : QObject(parent) {
 
 SerialLine::~SerialLine() { closeQuietly(); }
 
-bool SerialLine::open(const QString &device, QString *reason) {
+bool SerialLine::open(const QString &device) {
   closeQuietly();
   device_ = device;
-  lostReason_.clear();
+  errorString_.clear();
   port_.setPortName(device);
+  // Set before the port opens, these only record the values: open() applies them and fails
+  // when the device refuses one.
   port_.setBaudRate(line::BaudRate);
-  port_.setDataBits(QSerialPort::Data8);
+  port_.setDataBits(static_cast<QSerialPort::DataBits>(line::DataBits));
   port_.setParity(QSerialPort::NoParity);
-  port_.setStopBits(QSerialPort::OneStop);
+  port_.setStopBits(static_cast<QSerialPort::StopBits>(line::StopBits));
   port_.setFlowControl(QSerialPort::NoFlowControl);
   port_.setReadBufferSize(line::ReceiveBufferSize);
   if (!port_.open(QIODevice::ReadWrite)) {
-    if (reason)
-      *reason = openFailureReason(port_.error(), port_.errorString(), device);
+    errorString_ = openFailureReason(port_.error(), port_.errorString(), device);
     port_.clearError();
     return false;
   }
@@ -96,10 +97,16 @@ void SerialLine::discardInput() {
 qint64 SerialLine::inBufferCount() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }
 
 bool SerialLine::output(const QByteArray &bytes) {
-  if (!port_.isOpen() || port_.write(bytes) != bytes.size())
+  if (!port_.isOpen())
     return false;
-  port_.flush();  // hand it to the driver now rather than on the next pass of the event loop
-  return true;
+  if (port_.write(bytes) != bytes.size()) {
+    loseLine();
+    return false;
+  }
+  // Hand it to the driver now rather than on the next pass of the event loop. A failing write
+  // here raises WriteError, which loses the line.
+  port_.flush();
+  return port_.isOpen();
 }
 
 QByteArray SerialLine::input(qint64 maxBytes) { return port_.isOpen() ? port_.read(maxBytes) : QByteArray(); }
@@ -113,12 +120,16 @@ void SerialLine::onError(QSerialPort::SerialPortError error) {
   default:
     return;  // open failures are reported by open(); the rest are not fatal to the line
   }
+  // Qt keeps a dead port open and repeats the error in a tight loop: close at the first one.
+  loseLine();
+}
+
+void SerialLine::loseLine() {
   if (!port_.isOpen())
     return;
-  // Qt keeps a dead port open and repeats the error in a tight loop: close at the first one.
-  lostReason_ = QStringLiteral("%1: the port went away (cable unplugged or device closed)").arg(device_);
+  errorString_ = QStringLiteral("%1: the port went away (cable unplugged or device closed)").arg(device_);
   port_.close();
   port_.clearError();
-  emit lost(lostReason_);
+  emit lost();
 }
 

@@ -1,7 +1,12 @@
 #pragma once
-// The one object that owns the serial port. It opens it at 19200 8N1 without flow control,
-// moves bytes, and handles every port error once: on a read, write or resource error (the
-// cable pulled, the other end gone) it closes the port and reports `lost` a single time.
+// The one object that owns the serial port. It opens it with the line's settings (19200 8N1,
+// no flow control; link/line_settings.h), moves bytes, and handles every port error once: on a
+// read, write or resource error (the cable pulled, the other end gone) it closes the port and
+// reports `lost` a single time.
+//
+// Errors, as everywhere in the I/O layer: a call that can fail says so in its result (false, or
+// an empty text), and errorString() gives the plain reason. A failure between calls closes the
+// port and is announced by `lost`; errorString() says why then too.
 
 #include <QByteArray>
 #include <QObject>
@@ -15,9 +20,8 @@ public:
   explicit SerialLine(QObject *parent = nullptr);
   ~SerialLine() override;
 
-  // Opens `device` (a path such as /dev/ttyUSB0, or a system port name). On failure returns
-  // false and puts a plain reason into `reason`.
-  bool open(const QString &device, QString *reason);
+  // Opens `device` (a path such as /dev/ttyUSB0, or a system port name). False on failure.
+  bool open(const QString &device);
   void close();
   bool isOpen() const;
   QString device() const { return device_; }
@@ -25,21 +29,24 @@ public:
   void discardOutput();
   void discardInput();
   qint64 inBufferCount() const;
+  // Hands every byte to the driver. False when the port is not open or the write failed; a
+  // failed write loses the line (see `lost`).
   bool output(const QByteArray &bytes);
   QByteArray input(qint64 maxBytes);
 
-  // Why the port was lost, once `lost` has been reported.
-  QString lostReason() const { return lostReason_; }
+  // Why the last open failed, or why the line was lost. Empty while all is well.
+  QString errorString() const { return errorString_; }
 
 signals:
   void dataArrived();
-  void lost(const QString &reason);
+  void lost();
 
 private:
   void onError(QSerialPort::SerialPortError error);
+  void loseLine();
   void closeQuietly();
 
   QSerialPort port_;
   QString device_;
-  QString lostReason_;
+  QString errorString_;
 };

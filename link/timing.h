@@ -14,12 +14,3 @@ inline constexpr std::chrono::milliseconds ReplyTimeout = 300ms;
 inline constexpr std::chrono::milliseconds PacingInterval = 50ms;
 
 } // namespace timing
-
-namespace line {
-
-inline constexpr int BaudRate = 19200;
-// The control's buffers: a reply keeps at most ReceiveBufferSize bytes.
-inline constexpr int ReceiveBufferSize = 1024;
-inline constexpr int TransmitBufferSize = 512;
-
-} // namespace line

@@ -5,6 +5,7 @@
 #include "link/codepage.h"
 #include "link/protocol.h"
 #include "link/serial_line.h"
+#include "link/line_settings.h"
 #include "link/timing.h"
 
 struct BoardLink::Collected {
@@ -12,8 +13,7 @@ struct BoardLink::Collected {
   bool complete = false;   // a CR has arrived
 };
 
-BoardLink::BoardLink(SerialLine &line, Monitor monitor, QObject *parent)
-    : QObject(parent), line_(line), monitor_(std::move(monitor)) {
+BoardLink::BoardLink(SerialLine &line, QObject *parent) : QObject(parent), line_(line) {
   connect(&line_, &SerialLine::dataArrived, &wait_, &EventWait::wake);
   connect(&line_, &SerialLine::lost, &wait_, &EventWait::wake);
 }
@@ -44,13 +44,13 @@ bool BoardLink::collect(Collected &reply) {
 QString BoardLink::SendCommand(const QString &command) {
   if (!line_.isOpen())
     return {};
-  if (monitor_.showTx)
-    monitor_.showTx(command);
+  emit commandSent(command);
 
   Collected reply;
   line_.discardOutput();
   line_.discardInput();
-  line_.output(codepage::encode(command));
+  if (!line_.output(codepage::encode(command)))
+    return {};
   const QDeadlineTimer deadline(timing::ReplyTimeout, Qt::PreciseTimer);
 
   while (!collect(reply) && !cancelled_ && line_.isOpen()) {
@@ -66,8 +66,7 @@ QString BoardLink::SendCommand(const QString &command) {
     return {};
 
   const QString text = reply.complete ? codepage::decode(reply.bytes) : protocol::NoReply;
-  if (monitor_.showRx)
-    monitor_.showRx(text);
+  emit replyReceived(text);
   return text;
 }
 

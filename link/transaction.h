@@ -3,7 +3,7 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
+#include <chrono>
 
 #include "link/event_wait.h"
 
@@ -13,18 +13,12 @@ class BoardLink : public QObject {
   Q_OBJECT
 
 public:
-  // Where the last command and the last reply are shown (the TX and RX boxes).
-  struct Monitor {
-    std::function<void(const QString &)> showTx;
-    std::function<void(const QString &)> showRx;
-  };
-
-  BoardLink(SerialLine &line, Monitor monitor, QObject *parent = nullptr);
+  explicit BoardLink(SerialLine &line, QObject *parent = nullptr);
 
   // Sends `command` (ending in CR) and returns the reply line, CR included, with anything
   // that came after the CR in the same read. A reply without a CR in time becomes the
-  // question-mark text. Empty when the port is not open (nothing sent, nothing shown), or
-  // when the port was lost during the wait (then SerialLine::lostReason() says why).
+  // question-mark text. Empty when the port is not open (nothing sent, nothing reported), or
+  // when the line was lost while sending or waiting (SerialLine::errorString() says why).
   // Window events keep being handled while it waits.
   QString SendCommand(const QString &command);
 
@@ -35,12 +29,17 @@ public:
   // Sleeps for `interval`, handling window events, unless cancelled or the port is lost.
   void pause(std::chrono::milliseconds interval);
 
+signals:
+  // The command, CR included, as it goes out; the port was open.
+  void commandSent(const QString &command);
+  // The reply SendCommand returns: the board's line, or the question-mark text.
+  void replyReceived(const QString &reply);
+
 private:
   struct Collected;
   bool collect(Collected &reply);
 
   SerialLine &line_;
-  Monitor monitor_;
   EventWait wait_;
   bool cancelled_ = false;
 };

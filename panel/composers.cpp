@@ -4,7 +4,7 @@
 #include "panel/number_reader.h"
 #include "panel/status_display.h"
 
-void ToggleOutputBit(Module1 &state, const Form1Controls &form, int index) {
+void toggleOutputBit(Module1 &state, const Form1Controls &form, int index) {
   if (index < 8 || index > 15)
     return;
   state.OutputPort = static_cast<std::int16_t>(state.OutputPort ^ (1 << (index - 8)));
@@ -13,15 +13,15 @@ void ToggleOutputBit(Module1 &state, const Form1Controls &form, int index) {
   state.PendingCommand = protocol::outputPortCommand(form.Text1[1]->text());
 }
 
-void ComposeClockSet(Module1 &state, const Form1Controls &form) {
+void composeClockSet(Module1 &state, const Form1Controls &form) {
   state.PendingCommand = protocol::clockSetCommand(form.Text5[0]->text(), form.Text5[1]->text());
 }
 
-void ComposeLcdText(Module1 &state, const Form1Controls &form) {
+void composeLcdText(Module1 &state, const Form1Controls &form) {
   state.PendingCommand = protocol::lcdCommand(form.Text4[0]->text(), form.Text4[1]->text());
 }
 
-void ComposeTimerConstant(Module1 &state, const Form1Controls &form, int index) {
+void composeTimerConstant(Module1 &state, const Form1Controls &form, int index) {
   const std::optional<std::uint8_t> value = numread::timerConstant(form.Text9[index]->text());
   if (!value)
     return;

@@ -6,11 +6,11 @@
 #include "panel/module1.h"
 
 // Click of Command1(index): 8..15 flip output bit index-8; 0..7 (the input indicators) do nothing.
-void ToggleOutputBit(Module1 &state, const Form1Controls &form, int index);
+void toggleOutputBit(Module1 &state, const Form1Controls &form, int index);
 // Click of SET: "*C yymmdd hhmmss" from the date and time boxes as they stand.
-void ComposeClockSet(Module1 &state, const Form1Controls &form);
+void composeClockSet(Module1 &state, const Form1Controls &form);
 // Click of the LCD button: the two lines padded and cut to 16 characters.
-void ComposeLcdText(Module1 &state, const Form1Controls &form);
+void composeLcdText(Module1 &state, const Form1Controls &form);
 // Change of Text9(index): 0 composes "*B", 1 composes "*A". A text whose number overflows
 // composes nothing.
-void ComposeTimerConstant(Module1 &state, const Form1Controls &form, int index);
+void composeTimerConstant(Module1 &state, const Form1Controls &form, int index);

@@ -1,63 +1,13 @@
 #include "panel/design.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QPalette>
 #include <array>
 
 namespace design {
 
-namespace {
-
-// Black or white, whichever reads better on `background`.
-QColor captionColourOn(const QColor &background) {
-  const double luminance =
-      0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
-  return luminance >= 0.5 ? QColor(Qt::black) : QColor(Qt::white);
-}
-
-} // namespace
-
 QColor buttonFace() {
   return QApplication::palette().color(QPalette::Active, QPalette::Button);
-}
-
-ColourButton::ColourButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void ColourButton::setColour(const QColor &colour) {
-  if (colour == colour_)
-    return;
-  colour_ = colour;
-  update();
-}
-
-void ColourButton::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  const QRect face = rect();
-  painter.fillRect(face, isDown() ? colour_.darker(115) : colour_);
-  painter.setPen(colour_.darker(170));
-  painter.drawRect(face.adjusted(0, 0, -1, -1));
-  if (hasFocus()) {
-    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
-    painter.drawRect(QRectF(face).adjusted(1, 1, -1, -1));
-  }
-  const QColor caption = captionColourOn(colour_);
-  const QColor disabledCaption = caption == Qt::black ? QColor(110, 110, 110) : QColor(200, 200, 200);
-  painter.setPen(isEnabled() ? caption : disabledCaption);
-  painter.setFont(font());
-  painter.drawText(face, Qt::AlignCenter | Qt::TextShowMnemonic, text());
-}
-
-void setButtonColour(QPushButton *button, const QColor &colour) {
-  if (auto *coloured = dynamic_cast<ColourButton *>(button))
-    coloured->setColour(colour);
-}
-
-QColor buttonColour(const QPushButton *button) {
-  const auto *coloured = dynamic_cast<const ColourButton *>(button);
-  return coloured ? coloured->colour() : QColor();
 }
 
 void installFontSubstitutes() {

@@ -1,9 +1,9 @@
 #pragma once
-// Colours and fonts of the designed window, and the one way a button shows its colour.
+// The design of the window as data: places, captions, colours, fonts, the focus order and the
+// port chooser's list. The widgets that draw it are in panel/design_widgets.h.
 
 #include <QColor>
 #include <QFont>
-#include <QPushButton>
 #include <QString>
 #include <span>
 
@@ -17,26 +17,6 @@ inline const QColor LightBlue{192, 192, 255};  // input bit set; Start
 
 // The colour the system uses for button faces.
 QColor buttonFace();
-
-// A push button that shows its colour exactly, whatever the style: it paints its own face, a
-// darker edge, a pressed shade and a focus ring, with a caption in black or white, whichever
-// reads better. A new colour costs one repaint (the bit buttons change every poll cycle).
-class ColourButton : public QPushButton {
-public:
-  ColourButton(const QString &caption, QWidget *parent);
-  void setColour(const QColor &colour);
-  QColor colour() const { return colour_; }
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
-
-private:
-  QColor colour_;
-};
-
-// Shows `colour` exactly on the button, whatever the style, and keeps its caption readable.
-void setButtonColour(QPushButton *button, const QColor &colour);
-QColor buttonColour(const QPushButton *button);
 
 // Makes the designed Japanese faces resolve to installed metric twins where they are absent.
 // Call once after the application object exists.

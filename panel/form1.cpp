@@ -7,42 +7,48 @@
 
 Form1::Form1(QWidget *parent) : QWidget(parent) {
   controls_ = buildForm1Controls(this);
-  loop_ = new PollingLoop(state_, controls_, this);
   connectHandlers();
-  FillClockFromComputer();
+  connectMonitor();
+  fillClockFromComputer();
 }
 
 void Form1::connectHandlers() {
   const Form1Controls &c = controls_;
   for (int i = 0; i < 16; ++i)
-    connect(c.Command1[i], &QPushButton::clicked, this, [this, i] { ToggleOutputBit(state_, controls_, i); });
+    connect(c.Command1[i], &QPushButton::clicked, this, [this, i] { toggleOutputBit(state_, controls_, i); });
   connect(c.Command2, &QPushButton::clicked, this, &Form1::onStartClicked);
-  connect(c.Command3, &QPushButton::clicked, this, [this] { loop_->Stop(); });
-  connect(c.Command4, &QPushButton::clicked, this, [this] { ComposeClockSet(state_, controls_); });
-  connect(c.Command5, &QPushButton::clicked, this, [this] { ComposeLcdText(state_, controls_); });
+  connect(c.Command3, &QPushButton::clicked, this, [this] { loop_.stop(); });
+  connect(c.Command4, &QPushButton::clicked, this, [this] { composeClockSet(state_, controls_); });
+  connect(c.Command5, &QPushButton::clicked, this, [this] { composeLcdText(state_, controls_); });
   for (QLineEdit *box : c.Text5)
     connect(box, &QLineEdit::textChanged, this, [this] { state_.ClockEdited = true; });
   for (int i = 0; i < 2; ++i)
-    connect(c.Text9[i], &QLineEdit::textChanged, this, [this, i] { ComposeTimerConstant(state_, controls_, i); });
+    connect(c.Text9[i], &QLineEdit::textChanged, this, [this, i] { composeTimerConstant(state_, controls_, i); });
 }
 
-void Form1::FillClockFromComputer() {
+// The communication monitor: TX shows the last command sent, RX the last reply.
+void Form1::connectMonitor() {
+  connect(&loop_.link(), &BoardLink::commandSent, this, [this](const QString &command) { showText(controls_.Text6, command); });
+  connect(&loop_.link(), &BoardLink::replyReceived, this, [this](const QString &reply) { showText(controls_.Text7, reply); });
+}
+
+void Form1::fillClockFromComputer() {
   const QDateTime now = QDateTime::currentDateTime();
   controls_.Text5[0]->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
   controls_.Text5[1]->setText(now.toString(QStringLiteral("HH:mm:ss")));
 }
 
 void Form1::onStartClicked() {
-  loop_->Start();
+  loop_.start();
   if (closeWhenIdle_)
     close();
 }
 
 void Form1::closeEvent(QCloseEvent *event) {
-  if (loop_->polling()) {
+  if (loop_.polling()) {
     // The loop runs below this handler: let it end and close the port first.
     closeWhenIdle_ = true;
-    loop_->Abandon();
+    loop_.cancel();
     event->ignore();
     return;
   }

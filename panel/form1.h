@@ -16,18 +16,19 @@ public:
 
   const Form1Controls &controls() const { return controls_; }
   Module1 &state() { return state_; }
-  PollingLoop &loop() { return *loop_; }
+  PollingLoop &loop() { return loop_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
   void connectHandlers();
-  void FillClockFromComputer();
+  void connectMonitor();
+  void fillClockFromComputer();
   void onStartClicked();
 
   Module1 state_;
   Form1Controls controls_;
-  PollingLoop *loop_ = nullptr;
+  PollingLoop loop_{state_, controls_};
   bool closeWhenIdle_ = false;
 };

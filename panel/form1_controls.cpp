@@ -3,15 +3,13 @@
 #include "panel/design.h"
 
 #include <QHash>
-#include <QPainter>
+#include <QLabel>
 #include <QPalette>
 #include <QStyleOptionComboBox>
 #include <cmath>
 
 namespace {
 
-constexpr int CaptionLeft = 6;      // px from the frame's left edge to the caption's background
-constexpr int CaptionPadding = 2;   // px of background either side of the caption text
 
 QRect place(const design::ControlDesign &control) {
   return {design::px(control.left), design::px(control.top), design::px(control.width),
@@ -36,78 +34,6 @@ Qt::Alignment textAlignment(design::Align align) {
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
-
-// A text box with the classic sunken two-pixel edge drawn over its outermost pixels, so the text
-// gets the whole inside of the box (the narrow number boxes need every pixel of it). The edge
-// is drawn last, so text that does not fit never paints over it. The inner ring turns the
-// highlight colour while the box has the focus.
-//
-// A value wider than the box (such as "-0.005" in a volts box, whose face is wider than the
-// designed one) is drawn a little narrower rather than losing its sign or its last digit.
-class DesignBox : public QLineEdit {
-public:
-  explicit DesignBox(QWidget *parent) : QLineEdit(parent) {
-    setFrame(false);
-    // It paints every pixel of itself, so a new reading never repaints the frame behind it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(this, &QLineEdit::textChanged, this, &DesignBox::condenseToFit);
-  }
-
-  void setDesignFont(const QFont &font) {
-    designFont_ = font;
-    setFont(font);
-    condenseToFit();
-  }
-
-protected:
-  void paintEvent(QPaintEvent *event) override {
-    {
-      QPainter background(this);
-      background.fillRect(rect(), palette().brush(QPalette::Base));
-    }
-    QLineEdit::paintEvent(event);
-
-    QPainter painter(this);
-    const QRect outer = rect();
-    const QRect inner = outer.adjusted(1, 1, -1, -1);
-    auto edge = [&painter](const QRect &r, const QColor &topLeft, const QColor &bottomRight) {
-      painter.setPen(topLeft);
-      painter.drawLine(r.topLeft(), r.topRight());
-      painter.drawLine(r.topLeft(), r.bottomLeft());
-      painter.setPen(bottomRight);
-      painter.drawLine(r.bottomLeft(), r.bottomRight());
-      painter.drawLine(r.topRight(), r.bottomRight());
-    };
-    edge(outer, QColor(160, 160, 160), QColor(Qt::white));
-    if (hasFocus()) {
-      const QColor focus = palette().color(QPalette::Active, QPalette::Highlight);
-      edge(inner, focus, focus);
-    } else {
-      edge(inner, QColor(64, 64, 64), QColor(227, 227, 227));
-    }
-  }
-
-private:
-  static constexpr int TextMargins = 2 * 2 + 2 * 2;  // QLineEdit's own, and the edge's
-  static constexpr int NarrowestStretch = 50;
-
-  void condenseToFit() {
-    const qreal room = width() - TextMargins;
-    // Character by character: this runs on every change of a reading, and single advances
-    // come from the font's cache without shaping the whole text.
-    const QFontMetricsF metrics(designFont_);
-    qreal wanted = 0;
-    for (QChar character : text())
-      wanted += metrics.horizontalAdvance(character);
-    QFont shown = designFont_;
-    if (wanted > room && room > 0)
-      shown.setStretch(std::max(NarrowestStretch, static_cast<int>(100 * room / wanted)));
-    if (shown != font())
-      setFont(shown);
-  }
-
-  QFont designFont_;
-};
 
 // The installed faces draw some Latin text wider than the designed ones. A control whose design
 // text would be cut grows to the right just enough to show it, never past its container.
@@ -147,7 +73,7 @@ QWidget *makeButton(const design::ControlDesign &control, QWidget *container) {
   const QColor fill = design::fillColour(control);
   QPushButton *button = nullptr;
   if (fill.isValid()) {
-    auto *coloured = new design::ColourButton(text(control), container);
+    auto *coloured = new ColourButton(text(control), container);
     coloured->setColour(fill);
     button = coloured;
   } else {
@@ -212,38 +138,6 @@ void take(T *&member, const QHash<QString, QWidget *> &byName, const char *name)
 
 } // namespace
 
-DesignFrame::DesignFrame(const QString &caption, const QColor &fill, QWidget *parent)
-    : QGroupBox(caption, parent), fill_(fill) {
-  setFocusPolicy(Qt::NoFocus);
-}
-
-QRect DesignFrame::captionRect() const {
-  const QFontMetrics metrics(font());
-  return {CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding, metrics.height()};
-}
-
-void DesignFrame::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.fillRect(rect(), fill_);
-
-  // Etched border whose top runs through the middle of the caption.
-  const QFontMetrics metrics(font());
-  const QRect border = rect().adjusted(0, metrics.height() / 2, 0, 0);
-  painter.setPen(QColor(128, 128, 128));
-  painter.drawRect(border.adjusted(0, 0, -2, -2));
-  painter.setPen(Qt::white);
-  painter.drawRect(border.adjusted(1, 1, -1, -1));
-
-  if (title().isEmpty())
-    return;
-  const QRect caption = captionRect();
-  painter.fillRect(caption, fill_);
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  painter.setFont(font());
-  painter.drawText(caption.adjusted(CaptionPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   title());
-}
-
 Form1Controls buildForm1Controls(QWidget *form) {
   design::installFontSubstitutes();
 
@@ -271,7 +165,7 @@ Form1Controls buildForm1Controls(QWidget *form) {
     widget->setObjectName(QString::fromUtf8(control.name));
     widget->setGeometry(place(control));
     // Every control carries its whole font, so a frame's caption font never reaches its children.
-    if (auto *box = dynamic_cast<DesignBox *>(widget))
+    if (auto *box = qobject_cast<DesignBox *>(widget))
       box->setDesignFont(design::font(control.font));
     else
       widget->setFont(design::font(control.font));
@@ -321,4 +215,9 @@ Form1Controls buildForm1Controls(QWidget *form) {
   take(controls.Frame5, byName, "Frame5");
   take(controls.Frame6, byName, "Frame6");
   return controls;
+}
+
+void showText(QLineEdit *box, const QString &text) {
+  if (box->text() != text)
+    box->setText(text);
 }

@@ -3,36 +3,18 @@
 // this only creates, places and dresses the widgets.
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QWidget>
 #include <array>
 
-// A frame of the design: filled edge to edge with its colour, an etched border, and its caption
-// (in the frame's own font) drawn over the top edge. The frame's font is the caption's; every
-// control inside carries its own font. Children are placed by hand from the frame's outer
-// top-left, so the group box's contents margins play no part.
-class DesignFrame : public QGroupBox {
-  Q_OBJECT
-public:
-  DesignFrame(const QString &caption, const QColor &fill, QWidget *parent = nullptr);
-  QColor fillColour() const { return fill_; }
-  // Where the caption is drawn, background included.
-  QRect captionRect() const;
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
-
-private:
-  QColor fill_;
-};
+#include "panel/design_widgets.h"
 
 struct Form1Controls {
-  std::array<QPushButton *, 16> Command1{};   // 0..7 input bits, 8..15 output bits (8 + k is bit k)
-  QPushButton *Command2 = nullptr;            // Start
-  QPushButton *Command3 = nullptr;            // Stop
+  std::array<ColourButton *, 16> Command1{};  // 0..7 input bits, 8..15 output bits (8 + k is bit k)
+  ColourButton *Command2 = nullptr;           // Start
+  ColourButton *Command3 = nullptr;           // Stop
   QPushButton *Command4 = nullptr;            // clock SET
   QPushButton *Command5 = nullptr;            // LCD show
   std::array<QLineEdit *, 2> Text1{};         // 0 input port hex, 1 output port hex
@@ -60,3 +42,7 @@ struct Form1Controls {
 // with places, captions, colours, fonts, accessible names and the focus order.
 // Each widget's objectName is its design name, such as "Command1(8)" or "Text5(0)".
 Form1Controls buildForm1Controls(QWidget *form);
+
+// Puts `text` into the box only when it differs: the poll repeats most readings, and an
+// identical setText would still lay the text out and repaint it.
+void showText(QLineEdit *box, const QString &text);

@@ -6,12 +6,9 @@
 #include "panel/status_display.h"
 
 PollingLoop::PollingLoop(Module1 &state, const Form1Controls &form, QObject *parent)
-    : QObject(parent), state_(state), form_(form), line_(this),
-      link_(line_, {[&form](const QString &text) { ShowText(form.Text6, text); },
-                    [&form](const QString &text) { ShowText(form.Text7, text); }},
-            this) {}
+    : QObject(parent), state_(state), form_(form), link_(line_) {}
 
-void PollingLoop::Start() {
+void PollingLoop::start() {
   if (polling_)
     return;
   form_.Command2->setEnabled(false);
@@ -28,9 +25,9 @@ void PollingLoop::Start() {
   form_.Command2->setEnabled(true);
 }
 
-void PollingLoop::Stop() { state_.Running = false; }
+void PollingLoop::stop() { state_.Running = false; }
 
-void PollingLoop::Abandon() {
+void PollingLoop::cancel() {
   state_.Running = false;
   link_.cancel();
 }
@@ -42,8 +39,8 @@ bool PollingLoop::openChosenPort() {
     showProblem(port.error);
     return false;
   }
-  QString reason;
-  if (!line_.open(port.device, &reason)) {
+  if (!line_.open(port.device)) {
+    const QString reason = line_.errorString();
     showProblem(port.device == chosen ? reason : QStringLiteral("%1 (%2)").arg(chosen, reason));
     return false;
   }
@@ -53,20 +50,19 @@ bool PollingLoop::openChosenPort() {
 void PollingLoop::runCycles() {
   while (state_.Running && line_.isOpen() && !link_.cancelled()) {
     PollStatus();
-    SendPendingCommand();
+    sendPendingCommand();
     link_.pause(timing::PacingInterval);
   }
   if (!line_.isOpen())
-    showProblem(line_.lostReason());
+    showProblem(line_.errorString());
 }
 
 void PollingLoop::PollStatus() {
   state_.LastReply = link_.SendCommand(protocol::statusRequest());
-  if (protocol::isStatusReply(state_.LastReply))
-    ShowStatus(state_, form_);
+  showStatus(state_, form_);  // decodes only a status reply
 }
 
-void PollingLoop::SendPendingCommand() {
+void PollingLoop::sendPendingCommand() {
   if (state_.PendingCommand.isEmpty() || !line_.isOpen())
     return;
   // Taken out of the slot before the wait, so a command composed during the wait is kept

@@ -16,20 +16,22 @@ public:
   PollingLoop(Module1 &state, const Form1Controls &form, QObject *parent = nullptr);
 
   // Click of Start: opens the chosen port and polls until Stop; returns when idle again.
-  void Start();
+  void start();
   // Click of Stop: the cycle under way runs to its end, then the loop stops.
-  void Stop();
+  void stop();
   // The window is closing: end the wait under way at once and stop after it.
-  void Abandon();
+  void cancel();
 
   bool polling() const { return polling_; }
   SerialLine &line() { return line_; }
+  // Reports each command sent and each reply received (the window shows them in TX and RX).
+  const BoardLink &link() const { return link_; }
 
 private:
   bool openChosenPort();
   void runCycles();
   void PollStatus();
-  void SendPendingCommand();
+  void sendPendingCommand();
   void showProblem(const QString &text);
 
   Module1 &state_;

@@ -29,20 +29,20 @@ private slots:
     c().Command1[15]->click();  // bit 7
     QCOMPARE(pending(), QStringLiteral("*O 81\r"));
     QCOMPARE(c().Text1[1]->text(), QStringLiteral("81"));
-    QCOMPARE(design::buttonColour(c().Command1[8]), design::LightRed);
-    QCOMPARE(design::buttonColour(c().Command1[9]), design::buttonFace());
+    QCOMPARE(c().Command1[8]->colour(), design::LightRed);
+    QCOMPARE(c().Command1[9]->colour(), design::buttonFace());
     c().Command1[8]->click();   // bit 0 again: clear
     QCOMPARE(pending(), QStringLiteral("*O 80\r"));
-    QCOMPARE(design::buttonColour(c().Command1[8]), design::buttonFace());
+    QCOMPARE(c().Command1[8]->colour(), design::buttonFace());
   }
 
   void inputIndicatorsDoNothing() {
-    const QColor before = design::buttonColour(c().Command1[3]);
+    const QColor before = c().Command1[3]->colour();
     for (int i = 0; i < 8; ++i)
       c().Command1[i]->click();
     QVERIFY(pending().isEmpty());
     QCOMPARE(form->state().OutputPort, 0);
-    QCOMPARE(design::buttonColour(c().Command1[3]), before);
+    QCOMPARE(c().Command1[3]->colour(), before);
   }
 
   void clockSetTakesTheBoxesAsTheyStand_data() {
@@ -151,7 +151,7 @@ private slots:
     QVERIFY(sim.commands().contains(QStringLiteral("*O 04")));
     QCOMPARE(panel.form.controls().Text1[1]->text(), QStringLiteral("04"));  // as the board reports it
     QCOMPARE(panel.form.state().OutputPort, 4);
-    QCOMPARE(design::buttonColour(panel.form.controls().Command1[10]), design::LightRed);
+    QCOMPARE(panel.form.controls().Command1[10]->colour(), design::LightRed);
   }
 
   void boardClockFollowsASet() {

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QSet>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -196,9 +197,8 @@ class TestDesign : public QObject {
 
   void showBits(int output, int input) {
     for (int k = 0; k < 8; ++k) {
-      design::setButtonColour(controls_.Command1[8 + k],
-                              (output >> k) & 1 ? design::LightRed : design::buttonFace());
-      design::setButtonColour(controls_.Command1[k], (input >> k) & 1 ? design::LightBlue : design::buttonFace());
+      controls_.Command1[8 + k]->setColour((output >> k) & 1 ? design::LightRed : design::buttonFace());
+      controls_.Command1[k]->setColour((input >> k) & 1 ? design::LightBlue : design::buttonFace());
     }
   }
 
@@ -278,8 +278,10 @@ private slots:
 
     // Colour as the widget is told to show it (the pixels are checked below).
     const QColor expected = expectedColour(colour);
-    if (auto *button = qobject_cast<QPushButton *>(widget)) {
-      QCOMPARE(design::buttonColour(button), expected);   // invalid: a plain button
+    if (auto *coloured = qobject_cast<ColourButton *>(widget)) {
+      QCOMPARE(coloured->colour(), expected);
+    } else if (qobject_cast<QPushButton *>(widget)) {
+      QVERIFY(!expected.isValid());   // a plain button keeps the style's own face
     } else if (auto *label = qobject_cast<QLabel *>(widget)) {
       QCOMPARE(label->autoFillBackground(), expected.isValid());
       if (expected.isValid())
@@ -568,8 +570,11 @@ private slots:
     QFETCH(QColor, colour);
     auto *button = qobject_cast<QPushButton *>(control(name));
     QVERIFY(button);
-    if (colour.isValid())
-      design::setButtonColour(button, colour);
+    auto *coloured = qobject_cast<ColourButton *>(button);
+    if (colour.isValid()) {
+      QVERIFY(coloured);
+      coloured->setColour(colour);
+    }
     const QImage image = button->grab().toImage();
     const QRgb background = image.pixel(3, 3);
     double best = 1;
@@ -578,7 +583,7 @@ private slots:
         best = std::max(best, contrast(image.pixel(x, y), background));
     QVERIFY2(best >= 7.0, qPrintable(QStringLiteral("contrast %1").arg(best)));
     if (colour.isValid())
-      QCOMPARE(design::buttonColour(button), colour);
+      QCOMPARE(coloured->colour(), colour);
   }
 };
 

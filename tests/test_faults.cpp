@@ -107,8 +107,8 @@ Readings readingsOf(PanelDriver &panel) {
                           c.Text3[0], c.Text3[1], c.Text3[2], c.Text3[3], c.Text10[0], c.Text10[1],
                           c.Text11[0], c.Text11[1], c.Text5[0], c.Text5[1]})
     r.texts << box->text();
-  for (const QPushButton *bit : c.Command1)
-    r.bits << design::buttonColour(bit).rgb();
+  for (const ColourButton *bit : c.Command1)
+    r.bits << bit->colour().rgb();
   r.values = {s.OutputPort, s.InputPort, s.AdValue[0], s.AdValue[1], s.AdValue[2], s.AdValue[3],
               s.CaptureA, s.CaptureB};
   return r;
@@ -319,7 +319,7 @@ private slots:
     QCOMPARE(panel.form.controls().Text1[0]->text(), inputHex);
     QCOMPARE(panel.form.state().InputPort, 0x5A);
     for (int bit = 0; bit < 8; ++bit)
-      QCOMPARE(design::buttonColour(panel.form.controls().Command1[bit]),
+      QCOMPARE(panel.form.controls().Command1[bit]->colour(),
                (0x5A >> bit) & 1 ? design::LightBlue : design::buttonFace());
     const Readings steady = steadyReadingsOf(panel);
     QVERIFY2(steady == plain_, qPrintable(describe(plain_) + "\n" + describe(steady)));

@@ -28,7 +28,7 @@ class StatusDisplayTest : public QObject {
 
   void show(const QString &reply) {
     state().LastReply = reply;
-    ShowStatus(state(), c());
+    showStatus(state(), c());
   }
 
 private slots:
@@ -58,8 +58,8 @@ private slots:
     show(Captures);  // output 05, input A3
     for (int k = 0; k < 8; ++k) {
       const bool outputSet = (0x05 >> k) & 1, inputSet = (0xA3 >> k) & 1;
-      QCOMPARE(design::buttonColour(c().Command1[8 + k]), outputSet ? design::LightRed : design::buttonFace());
-      QCOMPARE(design::buttonColour(c().Command1[k]), inputSet ? design::LightBlue : design::buttonFace());
+      QCOMPARE(c().Command1[8 + k]->colour(), outputSet ? design::LightRed : design::buttonFace());
+      QCOMPARE(c().Command1[k]->colour(), inputSet ? design::LightBlue : design::buttonFace());
     }
   }
 
@@ -71,8 +71,8 @@ private slots:
     QCOMPARE(texts(c().Text3), (QStringList{"0.000", "0.000", "0.000", "0.000"}));
     QCOMPARE(c().Text5[0]->text(), QStringLiteral("20--"));
     QCOMPARE(c().Text5[1]->text(), QStringLiteral("::"));
-    for (QPushButton *bit : c().Command1)
-      QCOMPARE(design::buttonColour(bit), design::buttonFace());
+    for (ColourButton *bit : c().Command1)
+      QCOMPARE(bit->colour(), design::buttonFace());
   }
 
   void lowerCaseHexStaysAsReceived() {

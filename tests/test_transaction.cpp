@@ -18,12 +18,13 @@ class TransactionTest : public QObject {
     SerialLine line;
     QString tx = QStringLiteral("old tx");
     QString rx = QStringLiteral("old rx");
-    BoardLink link{line, {[this](const QString &t) { tx = t; }, [this](const QString &t) { rx = t; }}};
+    BoardLink link{line};
 
-    bool open() {
-      QString reason;
-      return peer.isValid() && line.open(peer.device(), &reason);
+    Bench() {
+      QObject::connect(&link, &BoardLink::commandSent, [this](const QString &t) { tx = t; });
+      QObject::connect(&link, &BoardLink::replyReceived, [this](const QString &t) { rx = t; });
     }
+    bool open() { return peer.isValid() && line.open(peer.device()); }
   };
 
 private slots:
@@ -137,7 +138,7 @@ private slots:
     QCOMPARE(reply, QString());
     QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!bench.line.isOpen());
-    QVERIFY(bench.line.lostReason().contains(QStringLiteral("went away")));
+    QVERIFY(bench.line.errorString().contains(QStringLiteral("went away")));
     QTest::qWait(100);
     QCOMPARE(reports, 1);
   }

@@ -7,8 +7,7 @@
 
 bool deviceIsFree(const QString &device) {
   SerialLine line;
-  QString reason;
-  const bool opened = line.open(device, &reason);
+  const bool opened = line.open(device);
   line.close();
   return opened;
 }

@@ -1,0 +1,72 @@
+#pragma once
+// The widgets that draw the design where Qt's own would not: buttons that show their colour
+// exactly, the design's frames, and its sunken text boxes.
+
+#include <QColor>
+#include <QFont>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+// A push button that shows its colour exactly, whatever the style: it paints its own face, a
+// darker edge, a pressed shade and a focus ring, with a caption in black or white, whichever
+// reads better. A new colour costs one repaint (the bit buttons change every poll cycle).
+class ColourButton : public QPushButton {
+  Q_OBJECT
+
+public:
+  ColourButton(const QString &caption, QWidget *parent = nullptr);
+  void setColour(const QColor &colour);
+  QColor colour() const { return colour_; }
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QColor colour_;
+};
+
+// A frame of the design: filled edge to edge with its colour, an etched border, and its caption
+// (in the frame's own font) drawn over the top edge. The frame's font is the caption's; every
+// control inside carries its own font. Children are placed by hand from the frame's outer
+// top-left, so the group box's contents margins play no part.
+class DesignFrame : public QGroupBox {
+  Q_OBJECT
+
+public:
+  DesignFrame(const QString &caption, const QColor &fill, QWidget *parent = nullptr);
+  QColor fillColour() const { return fill_; }
+  // Where the caption is drawn, background included.
+  QRect captionRect() const;
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QColor fill_;
+};
+
+// A text box with the classic sunken two-pixel edge drawn over its outermost pixels, so the text
+// gets the whole inside of the box (the narrow number boxes need every pixel of it). The edge
+// is drawn last, so text that does not fit never paints over it. The inner ring turns the
+// highlight colour while the box has the focus.
+//
+// A value wider than the box (such as "-0.005" in a volts box, whose face is wider than the
+// designed one) is drawn a little narrower rather than losing its sign or its last digit.
+class DesignBox : public QLineEdit {
+  Q_OBJECT
+
+public:
+  explicit DesignBox(QWidget *parent = nullptr);
+
+  void setDesignFont(const QFont &font);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  void condenseToFit();
+
+  QFont designFont_;
+};
