@@ -30,6 +30,7 @@
 #include "link/serial_line.h"
 #include "panel/design.h"
 #include "support/panel_driver.h"
+#include "support/scoped_env.h"
 #include "support/sim_process.h"
 
 namespace {
@@ -420,13 +421,12 @@ private slots:
     QTemporaryDir runtime;  // a link directory of our own, with no links in it
     QVERIFY(runtime.isValid());
     ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    std::optional<ScopedEnv> env(std::in_place, "XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     PanelDriver panel;
     panel.form.controls().Text6->setText("old tx");
     panel.choosePort(chosen);
     const qint64 took = panel.pressStart();
-    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    env.reset();
 
     QVERIFY(took < 500);
     for (const QString &part : told)

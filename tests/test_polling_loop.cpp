@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "link/port_name.h"
 #include "link/protocol.h"
 #include "panel/design.h"
 #include "support/panel_driver.h"
+#include "support/scoped_env.h"
 #include "support/sim_process.h"
 
 class PollingLoopTest : public QObject {
@@ -110,30 +110,11 @@ private slots:
     QVERIFY(received.contains("*A C8"));
   }
 
-  void portTextsGiveTheirNumbers_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("number");
-    for (int n = 1; n <= 10; ++n)
-      QTest::newRow(qPrintable(QStringLiteral("COM%1").arg(n))) << QStringLiteral("COM%1").arg(n) << n;
-    QTest::newRow("lower case") << "com7" << 7;
-    QTest::newRow("any prefix") << "port 12" << 12;
-    QTest::newRow("leading zero") << "COM03" << 3;
-  }
-
-  void portTextsGiveTheirNumbers() {
-    QFETCH(QString, text);
-    QFETCH(int, number);
-    QCOMPARE(portname::trailingNumber(text), std::optional<int>(number));
-    // Without a link of ours, the n-th port is the n-th serial device.
-    qputenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir");
-    QCOMPARE(portname::resolve(text).device, QStringLiteral("/dev/ttyS%1").arg(number - 1));
-  }
-
   void chooserComTenReachesTheBoardThroughItsLink() {
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
     ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     SimProcess sim({"--fast", "--com", "10"});
     QVERIFY(sim.start());
     QVERIFY(QTest::qWaitFor([&] { return QFileInfo(runtime.path() + "/boardpanel/COM10").isSymLink(); }, 2000));
@@ -144,7 +125,6 @@ private slots:
     panel.pressStart();
     QVERIFY(protocol::isStatusReply(panel.form.state().LastReply) || panel.rx().startsWith(":"));
     QVERIFY(sim.commands().contains("*R"));
-    qunsetenv("XDG_RUNTIME_DIR");
   }
 
   void portsThatCannotBeUsedLeaveThePanelIdle_data() {

@@ -97,7 +97,7 @@ private slots:
     QVERIFY(bench.open());
     bench.peer.setResponder([](const QByteArray &) { return QList<Piece>{{30, "fresh\r"}}; });
     // A late reply to an earlier command is still waiting on the line.
-    bench.peer.inject("late\r");
+    QVERIFY(bench.peer.inject("late\r"));
     QTest::qWait(30);
     QCOMPARE(bench.link.SendCommand(protocol::statusRequest()), QStringLiteral("fresh\r"));
   }

@@ -35,9 +35,15 @@ void PtyPeer::hangUp() {
   slaveKeeper_ = master_ = -1;
 }
 
-void PtyPeer::inject(const QByteArray &bytes) {
-  if (master_ >= 0)
-    (void)::write(master_, bytes.constData(), bytes.size());
+bool PtyPeer::inject(const QByteArray &bytes) {
+  if (master_ < 0)
+    return false;
+  const ssize_t written = ::write(master_, bytes.constData(), static_cast<size_t>(bytes.size()));
+  if (written != bytes.size()) {
+    qWarning("PtyPeer: wrote %zd of %lld bytes", written, static_cast<long long>(bytes.size()));
+    return false;
+  }
+  return true;
 }
 
 void PtyPeer::onReadable() {

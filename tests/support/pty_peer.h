@@ -28,7 +28,7 @@ public:
   QString device() const { return device_; }
   void setResponder(Responder responder) { responder_ = std::move(responder); }
   QList<QByteArray> commands() const { return commands_; }
-  void inject(const QByteArray &bytes);  // written at once, outside any reply
+  bool inject(const QByteArray &bytes);  // written at once, outside any reply; false if not all of it
   void hangUp();  // closes the master side: the panel's port sees the line go away
 
 private:
