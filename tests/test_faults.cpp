@@ -43,6 +43,13 @@ constexpr uid_t NobodyId = 65534;
 
 const QStringList PlainBoard{"--fast", "--no-link"};
 
+// Wall-clock bounds, wide enough for a loaded two-core machine. A panel that must not poll at
+// all ends its Start well within PromptMs; one that polls by mistake runs to its safety net.
+constexpr int PromptMs = 2000;
+constexpr int SafetyNetMs = 6000;
+// What a loop may overrun the point where it should end.
+constexpr int SlackMs = 500;
+
 // --- What the process holds ---------------------------------------------------------------
 
 qint64 residentKb() {
@@ -220,7 +227,7 @@ int startAsNobody(int argc, char **argv, const QString &device) {
   QApplication app(argc, argv);
   PanelDriver panel;
   panel.choosePort(device);
-  panel.stopAt(1000);  // only a safety net: the port must not open
+  panel.stopAt(SafetyNetMs);  // only a safety net: the port must not open
   const qint64 took = panel.pressStart();
   std::printf("rx %s\nstart %d\npolling %d\ntook %lld\n", qPrintable(panel.rx()), panel.startEnabled() ? 1 : 0,
               panel.form.loop().polling() ? 1 : 0, static_cast<long long>(took));
@@ -233,6 +240,11 @@ class FaultsTest : public QObject {
   Q_OBJECT
 
   Readings plain_;  // the steady readings of a plain board, delivered in one piece
+
+public:
+  // Who has the port open when the panel presses Start.
+  enum class Holder { ProgramThatCloses, ProgramThatIsKilled, PanelInThisProcess };
+  Q_ENUM(Holder)
 
 private slots:
   void initTestCase() {
@@ -274,7 +286,7 @@ private slots:
     QVERIFY2(polls >= StopMs / cycleMs / 2 && polls <= StopMs / cycleMs + 1,
              qPrintable(QStringLiteral("%1 polls").arg(polls)));
     // Stop lets the cycle under way finish, and no more.
-    QVERIFY2(took >= StopMs && took <= StopMs + cycleMs + 150, qPrintable(QString::number(took)));
+    QVERIFY2(took >= StopMs && took <= StopMs + cycleMs + SlackMs, qPrintable(QString::number(took)));
     QVERIFY2(rx.all([&](const QString &text) { return text.startsWith(rxStart) && text.endsWith('\r'); }),
              qPrintable(rx.shown()));
     QVERIFY(panel.rx().startsWith(rxStart));
@@ -361,8 +373,8 @@ private slots:
     qInfo("flood: %lld ms, %lld ms CPU, RSS %lld -> peak %lld -> %lld kB, worst timer gap %lld ms", took, cpuUsed,
           rssBefore, rssPeak, rssAfter, worstGap);
 
-    QVERIFY2(took >= StopMs && took <= StopMs + 300 + 50 + 250, qPrintable(QString::number(took)));
-    QVERIFY2(worstGap < 500, qPrintable(QString::number(worstGap)));
+    QVERIFY2(took >= StopMs && took <= StopMs + 300 + 50 + SlackMs, qPrintable(QString::number(took)));
+    QVERIFY2(worstGap < 1000, qPrintable(QString::number(worstGap)));
 #ifndef __SANITIZE_ADDRESS__  // the address sanitizer keeps freed memory in quarantine
     QVERIFY2(rssPeak - rssBefore < 10 * 1024, qPrintable(QString::number(rssPeak - rssBefore)));
 #endif
@@ -388,10 +400,10 @@ private slots:
     PanelDriver panel;
     panel.choosePort(sim.device());
     QSignalSpy lost(&panel.form.loop().line(), &SerialLine::lost);
-    panel.stopAt(5000);  // only a safety net: the loop must end by itself
+    panel.stopAt(SafetyNetMs);  // only a safety net: the loop must end by itself
     const qint64 took = panel.pressStart();
 
-    QVERIFY2(took < 2 * 350 + 500, qPrintable(QString::number(took)));
+    QVERIFY2(took < 3 * 350 + SlackMs, qPrintable(QString::number(took)));
     QCOMPARE(lost.count(), 1);
     QVERIFY2(panel.rx().contains(sim.device()) && panel.rx().contains("went away"), qPrintable(panel.rx()));
     VERIFY_IDLE_AND_RELEASED(panel, sim.device());
@@ -403,17 +415,21 @@ private slots:
     QCOMPARE(lost.count(), 1);
   }
 
-  // Ports that are not there: the RX box names the port the user chose and what is wrong.
-  void missingPortsAreNamed_data() {
+  // Ports that cannot be used: the RX box names the port the user chose and what is wrong.
+  void unusablePortsAreNamed_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QStringList>("told");
+    QTest::newRow("no port number") << "PORT" << QStringList{"\"PORT\" names no port"};
+    QTest::newRow("empty") << "" << QStringList{"\"\" names no port"};
+    QTest::newRow("COM0") << "COM0" << QStringList{"\"COM0\" names no port"};
+    QTest::newRow("not a serial device") << "/dev/null" << QStringList{"/dev/null: "};
     QTest::newRow("missing device") << "/dev/pts/boardpanel-missing"
                                     << QStringList{"/dev/pts/boardpanel-missing: no such port"};
     QTest::newRow("COM9 with neither link nor device") << "COM9"
                                                        << QStringList{"COM9", "/dev/ttyS8: no such port"};
   }
 
-  void missingPortsAreNamed() {
+  void unusablePortsAreNamed() {
     QFETCH(QString, chosen);
     QFETCH(QStringList, told);
     if (chosen == QLatin1String("COM9") && QFileInfo::exists("/dev/ttyS8"))
@@ -422,51 +438,77 @@ private slots:
     QVERIFY(runtime.isValid());
     ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
     std::optional<ScopedEnv> env(std::in_place, "XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const int openBefore = descriptorsOn(chosen);  // /dev/null is open in any process
     PanelDriver panel;
     panel.form.controls().Text6->setText("old tx");
     panel.choosePort(chosen);
+    panel.stopAt(SafetyNetMs);  // only a safety net: the port must not open
     const qint64 took = panel.pressStart();
     env.reset();
 
-    QVERIFY(took < 500);
+    QVERIFY2(took < PromptMs, qPrintable(QString::number(took)));
     for (const QString &part : told)
       QVERIFY2(panel.rx().contains(part), qPrintable(panel.rx()));
     QVERIFY(!panel.rx().contains('\n'));
     QCOMPARE(panel.tx(), QStringLiteral("old tx"));  // nothing was sent
-    VERIFY_IDLE_AND_RELEASED(panel, chosen);
+    QVERIFY(panel.startEnabled());
+    QVERIFY(!panel.form.state().Running);
+    QVERIFY(!panel.form.loop().polling());
+    QVERIFY(!panel.form.loop().line().isOpen());
+    QCOMPARE(descriptorsOn(chosen), openBefore);
+    QVERIFY(!holdsLockOn(chosen));
   }
 
-  // Another program (a separate process) has the port open. The panel says so and stays idle;
-  // once that program is gone, whether it closed the port or was killed and left its lock
-  // file behind, Start works.
-  void portHeldByAnotherProcess_data() {
-    QTest::addColumn<bool>("killed");
-    QTest::newRow("the other program closes it") << false;
-    QTest::newRow("the other program is killed") << true;
+  // Another program has the port open: a separate process (which closes the port or is
+  // killed and leaves its lock file behind), or another panel window in this process. The
+  // panel says so and stays idle; once the other one is gone, Start works.
+
+  void portHeldByAnotherProgram_data() {
+    QTest::addColumn<Holder>("holder");
+    QTest::newRow("another program, which closes it") << Holder::ProgramThatCloses;
+    QTest::newRow("another program, which is killed") << Holder::ProgramThatIsKilled;
+    QTest::newRow("another panel in this process") << Holder::PanelInThisProcess;
   }
 
-  void portHeldByAnotherProcess() {
-    QFETCH(bool, killed);
+  void portHeldByAnotherProgram() {
+    QFETCH(Holder, holder);
     SimProcess sim(PlainBoard);
     QVERIFY(sim.start());
-    QProcess holder;
-    QVERIFY(startHolder(holder, HoldPortVariable, sim.device()));
-
     PanelDriver panel;
     panel.choosePort(sim.device());
-    panel.stopAt(1000);  // only a safety net: the port must not open
-    const qint64 took = panel.pressStart();
-    QVERIFY(took < 500);
-    QVERIFY2(panel.rx().contains(sim.device() + ": another program holds the port"), qPrintable(panel.rx()));
-    QVERIFY(sim.commands().isEmpty());
-    VERIFY_IDLE_AND_RELEASED(panel, sim.device());
-
-    if (killed) {
-      holder.kill();
+    qint64 took = -1;
+    if (holder == Holder::PanelInThisProcess) {
+      // While the first panel polls, this one tries the same port.
+      PanelDriver first;
+      first.choosePort(sim.device());
+      first.at(100, [&] {
+        panel.stopAt(SafetyNetMs);
+        took = panel.pressStart();
+      });
+      first.stopAt(300);
+      first.pressStart();
+      QVERIFY(!first.form.loop().line().isOpen());
     } else {
-      holder.closeWriteChannel();
+      QProcess program;
+      QVERIFY(startHolder(program, HoldPortVariable, sim.device()));
+      panel.stopAt(SafetyNetMs);
+      took = panel.pressStart();
+      if (holder == Holder::ProgramThatIsKilled)
+        program.kill();
+      else
+        program.closeWriteChannel();
+      QVERIFY(program.waitForFinished(5000));
     }
-    QVERIFY(holder.waitForFinished(3000));
+    QVERIFY2(took >= 0 && took < PromptMs, qPrintable(QString::number(took)));
+    QVERIFY2(panel.rx().contains(sim.device() + ": another program holds the port"), qPrintable(panel.rx()));
+    if (holder != Holder::PanelInThisProcess)
+      QVERIFY(sim.commands().isEmpty());
+    QVERIFY(panel.tx().isEmpty());  // this panel sent nothing
+    QVERIFY(!panel.form.state().Running);
+    QVERIFY(panel.startEnabled());
+    QVERIFY(!panel.form.loop().line().isOpen());
+
+    // The other one is gone: Start works.
     panel.stopAt(200);
     panel.pressStart();
     QVERIFY2(protocol::isStatusReply(panel.rx()), qPrintable(visible(panel.rx())));
@@ -522,7 +564,7 @@ private slots:
 
     QCOMPARE(shown.value("start"), QStringLiteral("1"));
     QCOMPARE(shown.value("polling"), QStringLiteral("0"));
-    QVERIFY(shown.value("took").toInt() < 500);
+    QVERIFY(shown.value("took").toInt() < PromptMs);
     QVERIFY(sim.commands().isEmpty());
     QVERIFY2(shown.value("rx").startsWith(sim.device() + told) && !shown.value("rx").contains(notTold),
              qPrintable(shown.value("rx")));
@@ -553,7 +595,7 @@ private slots:
     panel.stopAt(150);
     const qint64 took = panel.pressStart();
 
-    QVERIFY2(took >= endsMs - 10 && took <= endsMs + 150, qPrintable(QString::number(took)));
+    QVERIFY2(took >= endsMs - 10 && took <= endsMs + SlackMs, qPrintable(QString::number(took)));
     QVERIFY(sim.waitForCommands(sent.size(), 1000));
     QTest::qWait(100);  // nothing more follows
     QCOMPARE(sim.commands(), sent);

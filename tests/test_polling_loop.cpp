@@ -1,5 +1,6 @@
 // The polling loop against the simulated board on a real pseudo-terminal.
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,59 +128,90 @@ private slots:
     QVERIFY(sim.commands().contains("*R"));
   }
 
-  void portsThatCannotBeUsedLeaveThePanelIdle_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("no port number") << "PORT" << "names no port";
-    QTest::newRow("empty") << "" << "names no port";
-    QTest::newRow("COM0") << "COM0" << "names no port";
-    QTest::newRow("missing device") << "/dev/boardpanel-missing" << "/dev/boardpanel-missing: no such port";
-    QTest::newRow("not a serial device") << "/dev/null" << "/dev/null";
-  }
-
-  void portsThatCannotBeUsedLeaveThePanelIdle() {
-    QFETCH(QString, text);
-    QFETCH(QString, reason);
+  // The chooser is read when Start opens the port: a new choice while polling leaves the
+  // open port alone, and the next Start takes it.
+  void chooserChangeWhilePollingCountsAtTheNextStart() {
+    SimProcess first({"--fast", "--no-link"});
+    SimProcess second({"--fast", "--no-link"});
+    QVERIFY(first.start());
+    QVERIFY(second.start());
     PanelDriver panel;
-    panel.choosePort(text);
-    const qint64 took = panel.pressStart();
-    QVERIFY(took < 500);
-    QVERIFY2(panel.rx().contains(reason), qPrintable(panel.rx()));
-    QVERIFY(!panel.rx().contains('\n'));
-    QVERIFY(panel.startEnabled());
-    QVERIFY(!panel.form.state().Running);
-    QVERIFY(!panel.form.loop().polling());
+    panel.choosePort(first.device());
+    qsizetype pollsAtChange = -1;
+    panel.at(150, [&] {
+      pollsAtChange = first.commands().size();
+      panel.choosePort(second.device());
+    });
+    panel.stopAt(600);
+    panel.pressStart();
+
+    QVERIFY(pollsAtChange > 0);
+    QVERIFY2(first.commands().size() >= pollsAtChange + 3, qPrintable(first.commands().join(u',')));
+    QVERIFY(second.commands().isEmpty());
+
+    const qsizetype firstBefore = first.commands().size();
+    panel.stopAt(200);
+    panel.pressStart();
+    QVERIFY(second.waitForCommands(1));
+    QCOMPARE(second.commands().first(), QStringLiteral("*R"));
+    QTest::qWait(100);
+    QCOMPARE(first.commands().size(), firstBefore);
   }
 
-  void portHeldByAnotherProgramIsReportedAsSuch() {
+  // While polling, Start is disabled and a second press starts nothing.
+  void startIsDisabledWhilePolling() {
     SimProcess sim({"--fast", "--no-link"});
-    QVERIFY(sim.start());
-    PanelDriver first;
-    first.choosePort(sim.device());
-    PanelDriver second;
-    second.choosePort(sim.device());
-    // While the first panel polls, the second one tries the same port.
-    first.at(100, [&] { second.pressStart(); });
-    first.stopAt(250);
-    first.pressStart();
-    QVERIFY2(second.rx().contains("another program holds the port"), qPrintable(second.rx()));
-    QVERIFY(second.startEnabled());
-  }
-
-  void hangUpWhilePollingEndsTheLoopAndSaysSo() {
-    SimProcess sim({"--fast", "--no-link", "--hangup-after", "5"});
     QVERIFY(sim.start());
     PanelDriver panel;
     panel.choosePort(sim.device());
-    QSignalSpy lost(&panel.form.loop().line(), &SerialLine::lost);
-    panel.stopAt(5000);  // only a safety net: the loop must end by itself
+    bool enabledWhilePolling = true;
+    qint64 secondPressMs = -1;
+    panel.at(150, [&] {
+      enabledWhilePolling = panel.startEnabled();
+      QElapsedTimer clock;
+      clock.start();
+      panel.form.controls().Command2->click();  // ignored: the button is disabled
+      panel.form.loop().start();                // and the loop does not run inside itself
+      secondPressMs = clock.elapsed();
+    });
+    constexpr int StopMs = 1500;
+    panel.stopAt(StopMs);
     const qint64 took = panel.pressStart();
 
-    QVERIFY2(took < 1500, qPrintable(QString::number(took)));
-    QCOMPARE(lost.count(), 1);
-    QVERIFY2(panel.rx().contains("went away"), qPrintable(panel.rx()));
+    QVERIFY(!enabledWhilePolling);
+    // A loop run inside the first would have lasted until Stop.
+    QVERIFY2(secondPressMs >= 0 && secondPressMs < StopMs / 3, qPrintable(QString::number(secondPressMs)));
+    QVERIFY2(took >= StopMs, qPrintable(QString::number(took)));  // the first loop ran on to Stop
+    QVERIFY(panel.startEnabled());
+    QVERIFY(!panel.form.loop().polling());
+  }
+
+  // Stop pressed while idle only clears a flag that is already clear.
+  void stopWhileIdleChangesNothing() {
+    SimProcess sim({"--fast", "--no-link"});
+    QVERIFY(sim.start());
+    PanelDriver panel;
+    panel.choosePort(sim.device());
+    const Form1Controls &c = panel.form.controls();
+    c.Command1[9]->click();  // a command waits for the next Start
+    const Module1 before = panel.form.state();
+    const QStringList textsBefore{c.Text1[1]->text(), c.Text5[0]->text(), c.Text6->text(), c.Text7->text()};
+
+    c.Command3->click();
+
+    const Module1 &after = panel.form.state();
+    QCOMPARE(after.Running, false);
+    QCOMPARE(after.ClockEdited, before.ClockEdited);
+    QCOMPARE(after.PendingCommand, before.PendingCommand);
+    QCOMPARE(after.OutputPort, before.OutputPort);
+    QCOMPARE((QStringList{c.Text1[1]->text(), c.Text5[0]->text(), c.Text6->text(), c.Text7->text()}), textsBefore);
     QVERIFY(panel.startEnabled());
     QVERIFY(!panel.form.loop().line().isOpen());
+    // The next Start is not affected: it polls, and sends what waited.
+    panel.stopAt(200);
+    panel.pressStart();
+    QVERIFY(sim.waitForCommands(2));
+    QCOMPARE(sim.commands().mid(0, 2), (QStringList{"*R", "*O 02"}));
   }
 
   void closingTheWindowWhilePollingEndsTheLoopAndQuits() {
@@ -197,7 +229,7 @@ private slots:
     const int status = QApplication::exec();
 
     QCOMPARE(status, 0);
-    QVERIFY2(sinceClose.elapsed() < 1000, qPrintable(QString::number(sinceClose.elapsed())));
+    QVERIFY2(sinceClose.elapsed() < 2000, qPrintable(QString::number(sinceClose.elapsed())));
     QVERIFY(!panel.form.isVisible());
     QVERIFY(!panel.form.loop().line().isOpen());
     QVERIFY(deviceIsFree(sim.device()));

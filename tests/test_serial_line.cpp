@@ -1,0 +1,84 @@
+// The serial line's settings as the device really has them, read back from a pseudo-terminal's
+// termios after the line opened it.
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "link/line_settings.h"
+#include "link/serial_line.h"
+#include "support/pty_peer.h"
+
+namespace {
+
+// The device's termios through a descriptor of our own; the settings belong to the terminal,
+// not to one descriptor.
+struct DeviceSettings {
+  explicit DeviceSettings(const QString &device)
+      : fd(::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
+  ~DeviceSettings() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+  bool read(termios &settings) const { return fd >= 0 && ::tcgetattr(fd, &settings) == 0; }
+  bool write(const termios &settings) const { return fd >= 0 && ::tcsetattr(fd, TCSANOW, &settings) == 0; }
+  int fd;
+};
+
+} // namespace
+
+class SerialLineTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  // Whatever the device was left at, the open line is 19200 baud, 8 data bits, no parity,
+  // 1 stop bit, and no flow control of either kind.
+  void openSetsTheLineSettingsOnTheDevice() {
+    PtyPeer peer;
+    QVERIFY(peer.isValid());
+    const DeviceSettings device(peer.device());
+    termios before{};
+    QVERIFY(device.read(before));
+    // Left behind by some other program: 9600 baud, 2 stop bits, hardware and software flow
+    // control. (A pseudo-terminal always keeps 8 data bits and no parity, so those two are
+    // read back below but cannot be left wrong here.)
+    cfsetispeed(&before, B9600);
+    cfsetospeed(&before, B9600);
+    before.c_cflag |= CSTOPB | CRTSCTS;
+    before.c_iflag |= IXON | IXOFF;
+    QVERIFY(device.write(before));
+    termios left{};
+    QVERIFY(device.read(left));
+    QCOMPARE(cfgetospeed(&left), speed_t(B9600));
+    QCOMPARE(left.c_cflag & (CSTOPB | CRTSCTS), tcflag_t(CSTOPB | CRTSCTS));
+    QCOMPARE(left.c_iflag & (IXON | IXOFF), tcflag_t(IXON | IXOFF));
+
+    SerialLine line;
+    QVERIFY2(line.open(peer.device()), qPrintable(line.errorString()));
+    termios now{};
+    QVERIFY(device.read(now));
+    line.close();
+
+    static_assert(line::BaudRate == 19200 && line::DataBits == 8 && line::StopBits == 1);
+    QCOMPARE(cfgetispeed(&now), speed_t(B19200));
+    QCOMPARE(cfgetospeed(&now), speed_t(B19200));
+    QCOMPARE(now.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(now.c_cflag & PARENB, tcflag_t(0));
+    QCOMPARE(now.c_cflag & CSTOPB, tcflag_t(0));
+    QCOMPARE(now.c_cflag & CRTSCTS, tcflag_t(0));
+    QCOMPARE(now.c_iflag & (IXON | IXOFF | IXANY), tcflag_t(0));
+  }
+
+  void aFailedOpenSaysWhyAndLeavesTheLineClosed() {
+    SerialLine line;
+    QVERIFY(!line.open(QStringLiteral("/dev/boardpanel-missing")));
+    QVERIFY(!line.isOpen());
+    QCOMPARE(line.errorString(), QStringLiteral("/dev/boardpanel-missing: no such port"));
+    QVERIFY(!line.output("*R\r"));
+  }
+};
+
+QTEST_GUILESS_MAIN(SerialLineTest)
+#include "test_serial_line.moc"
