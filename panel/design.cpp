@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
 #include <array>
 
 namespace design {
@@ -155,6 +156,9 @@ const char *const FocusOrder[] = {
   "Command4", "Command5", "Text9(1)",
 };
 
+// The arrays of boxes that show the board's values.
+const char *const ValueBoxArrays[] = {"Text1", "Text2", "Text3", "Text10", "Text11"};
+
 const char *const PortChoices[] = {
   "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "COM10", "COM2", "COM1",
 };
@@ -169,6 +173,16 @@ std::span<const ControlDesign> controls() { return Controls; }
 std::span<const char *const> focusOrder() { return FocusOrder; }
 
 std::span<const char *const> portChoices() { return PortChoices; }
+
+bool showsBoardValue(const ControlDesign &control) {
+  if (control.kind != Kind::TextBox)
+    return false;
+  const QLatin1String name(control.name);
+  const qsizetype bracket = name.indexOf(u'(');
+  const QLatin1String array = bracket < 0 ? name : name.left(bracket);
+  return std::any_of(std::begin(ValueBoxArrays), std::end(ValueBoxArrays),
+                     [&](const char *candidate) { return array == QLatin1String(candidate); });
+}
 
 QFont font(const FontDesign &design) {
   const FontDesign &spec = design.face == Face::Window ? Form1.font : design;

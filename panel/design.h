@@ -83,6 +83,10 @@ std::span<const char *const> focusOrder();
 // The port chooser's list, in order.
 std::span<const char *const> portChoices();
 
+// True for the grey boxes that show the board's values (hex, A/D, volts, captures, frequency,
+// duty); not for the white boxes the user types into, nor for TX and RX.
+bool showsBoardValue(const ControlDesign &control);
+
 // Resolved values of a design entry.
 QFont font(const FontDesign &font);   // Face::Window gives the window's font
 QColor fillColour(const ControlDesign &control);   // invalid for Fill::Default / Transparent

@@ -101,6 +101,11 @@ void DesignBox::setDesignFont(const QFont &font) {
   condenseToFit();
 }
 
+void DesignBox::setFit(Fit fit) {
+  fit_ = fit;
+  condenseToFit();
+}
+
 void DesignBox::paintEvent(QPaintEvent *event) {
   {
     QPainter background(this);
@@ -129,6 +134,11 @@ void DesignBox::paintEvent(QPaintEvent *event) {
 }
 
 void DesignBox::condenseToFit() {
+  if (fit_ == Fit::Scroll) {
+    if (font() != designFont_)
+      setFont(designFont_);
+    return;
+  }
   const qreal room = width() - BoxTextMargins;
   // Character by character: this runs on every change of a reading, and single advances
   // come from the font's cache without shaping the whole text.

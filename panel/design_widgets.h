@@ -52,15 +52,21 @@ private:
 // is drawn last, so text that does not fit never paints over it. The inner ring turns the
 // highlight colour while the box has the focus.
 //
-// A value wider than the box (such as "-0.005" in a volts box, whose face is wider than the
-// designed one) is drawn a little narrower rather than losing its sign or its last digit.
+// A box that shows one of the board's values may draw a value wider than the box (such as
+// "-0.005" in a volts box, whose face is wider than the designed one) a little narrower rather
+// than lose its sign or its last digit. Other boxes keep the designed font and scroll their
+// text as a line edit does.
 class DesignBox : public QLineEdit {
   Q_OBJECT
 
 public:
+  enum class Fit { Scroll, Condense };
+
   explicit DesignBox(QWidget *parent = nullptr);
 
   void setDesignFont(const QFont &font);
+  void setFit(Fit fit);
+  Fit fit() const { return fit_; }
 
 protected:
   void paintEvent(QPaintEvent *event) override;
@@ -69,4 +75,5 @@ private:
   void condenseToFit();
 
   QFont designFont_;
+  Fit fit_ = Fit::Scroll;
 };

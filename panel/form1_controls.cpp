@@ -165,9 +165,10 @@ Form1Controls buildForm1Controls(QWidget *form) {
     widget->setObjectName(QString::fromUtf8(control.name));
     widget->setGeometry(place(control));
     // Every control carries its whole font, so a frame's caption font never reaches its children.
-    if (auto *box = qobject_cast<DesignBox *>(widget))
+    if (auto *box = qobject_cast<DesignBox *>(widget)) {
       box->setDesignFont(design::font(control.font));
-    else
+      box->setFit(design::showsBoardValue(control) ? DesignBox::Fit::Condense : DesignBox::Fit::Scroll);
+    } else
       widget->setFont(design::font(control.font));
     widget->setAccessibleName(design::accessibleName(control));
     // Labels lie beneath the other controls, which may overlap their edges by a pixel.

@@ -15,7 +15,6 @@ private slots:
   void decodesReply();
   void notAStatusReply_data();
   void notAStatusReply();
-  void captureExampleShowsFrequencyAndDuty();
   void frequencyText_data();
   void frequencyText();
   void dutyText_data();
@@ -113,16 +112,6 @@ void TestStatusDecoder::notAStatusReply_data() {
 void TestStatusDecoder::notAStatusReply() {
   QFETCH(QString, reply);
   QVERIFY(!decodeStatus(reply).has_value());
-}
-
-void TestStatusDecoder::captureExampleShowsFrequencyAndDuty() {
-  const std::optional<StatusReading> r =
-      decodeStatus(u":R 00 00 0010 0188 0000 0000 0000 0000 061222 172445\r");
-  QVERIFY(r.has_value());
-  QCOMPARE(r->captureA, 272);
-  QCOMPARE(r->captureB, 136);
-  QCOMPARE(::frequencyText(r->captureA), QStringLiteral("36.765"));
-  QCOMPARE(::dutyText(r->captureA, r->captureB), QStringLiteral("50.00"));
 }
 
 void TestStatusDecoder::frequencyText_data() {

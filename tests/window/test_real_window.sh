@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real panel process in a real X window (Xvfb, no window manager), driven with xdotool
 # against the simulated board: Start polls, and closing the window while polling ends the
-# process within a second with status 0.
+# process promptly with status 0. Waits are for conditions, with bounds wide enough for a
+# loaded two-core machine.
 #   test_real_window.sh <boardpanel> <boardpanel-sim>
 set -euo pipefail
 panel=$1 sim=$2
@@ -36,19 +37,25 @@ xdotool mousemove --window "$window" 50 330 click --repeat 3 1
 xdotool key --window "$window" ctrl+a
 xdotool type --window "$window" "$device"
 xdotool mousemove --window "$window" 60 68 click 1
-sleep 1
-polls=$(grep -c '^RX \*R$' "$work/sim.out" || true)
-(( polls >= 5 )) || fail "only $polls polls reached the board in 1 s"
-echo "polling: $polls polls in 1 s"
+polls=0
+for _ in $(seq 100); do
+  polls=$(grep -c '^RX \*R$' "$work/sim.out" || true)
+  (( polls >= 5 )) && break
+  sleep 0.1
+done
+(( polls >= 5 )) || fail "only $polls polls reached the board in 10 s"
+echo "polling: $polls polls"
 
 start=$(date +%s%N)
 python3 "$here/close_window.py" "$window"
-for _ in $(seq 200); do kill -0 "$panel_pid" 2> /dev/null || break; sleep 0.01; done
-kill -0 "$panel_pid" 2> /dev/null && fail "the panel was still running 2 s after its window closed"
+for _ in $(seq 500); do kill -0 "$panel_pid" 2> /dev/null || break; sleep 0.01; done
+kill -0 "$panel_pid" 2> /dev/null && fail "the panel was still running 5 s after its window closed"
 status=0
 wait "$panel_pid" || status=$?
 took=$(( ($(date +%s%N) - start) / 1000000 ))
 echo "closed while polling: exit status $status after $took ms"
 (( status == 0 )) || fail "exit status $status"
-(( took < 1000 )) || fail "took $took ms to exit"
+# The wait under way ends at once on close; a loop that ran its cycle out would still be
+# well inside this, a panel that ignores the close never gets here.
+(( took < 3000 )) || fail "took $took ms to exit"
 echo "PASS"

@@ -1,0 +1,93 @@
+// How the boxes treat a text wider than themselves: the grey boxes that show the board's values
+// draw it narrower so that no sign or digit is cut; the white boxes the user types into, and
+// TX and RX, keep the designed font and scroll as a line edit does.
+
+#include <QFontMetricsF>
+#include <QTest>
+
+#include "panel/design.h"
+#include "panel/form1_controls.h"
+
+namespace {
+
+const design::ControlDesign &designOf(const QString &name) {
+  for (const design::ControlDesign &control : design::controls())
+    if (QString::fromUtf8(control.name) == name)
+      return control;
+  qFatal("no control %s in the design", qPrintable(name));
+}
+
+qreal advance(const QFont &font, const QString &text) { return QFontMetricsF(font).horizontalAdvance(text); }
+
+} // namespace
+
+class ValueBoxesTest : public QObject {
+  Q_OBJECT
+
+  QWidget *window_ = nullptr;
+  Form1Controls controls_;
+
+  DesignBox *box(const QString &name) const { return window_->findChild<DesignBox *>(name); }
+
+private slots:
+  void initTestCase() {
+    window_ = new QWidget;
+    controls_ = buildForm1Controls(window_);
+    window_->show();
+  }
+  void cleanupTestCase() { delete window_; }
+
+  void tooWideTexts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("condensed");
+    QTest::newRow("input hex") << "Text1(0)" << "A5A5" << true;
+    QTest::newRow("output hex") << "Text1(1)" << "A5A5" << true;
+    QTest::newRow("A/D raw") << "Text2(3)" << "-32768-32768" << true;
+    QTest::newRow("volts") << "Text3(0)" << "-160.000" << true;
+    QTest::newRow("capture A") << "Text10(0)" << "65535655" << true;
+    QTest::newRow("frequency") << "Text11(0)" << "10000.000" << true;
+    QTest::newRow("duty") << "Text11(1)" << "6553500.00" << true;
+    QTest::newRow("LCD line of 16 full-width characters")
+        << "Text4(0)" << QString::fromUtf8("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ") << false;
+    QTest::newRow("LCD second line") << "Text4(1)" << QString(40, u'W') << false;
+    QTest::newRow("date") << "Text5(0)" << "2006-09-22 and more" << false;
+    QTest::newRow("time") << "Text5(1)" << "17:24:45.123456" << false;
+    QTest::newRow("TCORB") << "Text9(0)" << "123456789" << false;
+    QTest::newRow("TCORA") << "Text9(1)" << "&H123456789" << false;
+    QTest::newRow("sample box") << "Text8" << "a sample of typed text" << false;
+    QTest::newRow("TX") << "Text6" << QString(1024, u'*') << false;
+    QTest::newRow("RX, a 1024-character reply") << "Text7" << QString(1024, u'x') << false;
+  }
+
+  void tooWideTexts() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, condensed);
+    DesignBox *shown = box(name);
+    QVERIFY(shown);
+    const QFont designed = design::font(designOf(name).font);
+    QVERIFY2(advance(designed, text) > shown->width(), "the text must be too wide for the box");
+    QCOMPARE(design::showsBoardValue(designOf(name)), condensed);
+
+    shown->setText(text);
+    if (condensed) {
+      QVERIFY2(shown->font().stretch() < 100 && shown->font().stretch() > 0, qPrintable(QString::number(shown->font().stretch())));
+      QVERIFY(advance(shown->font(), text) < advance(designed, text));
+      QCOMPARE(shown->font().family(), designed.family());
+      QCOMPARE(shown->font().pointSizeF(), designed.pointSizeF());
+    } else {
+      QCOMPARE(shown->font(), designed);
+      // Typed text stays where the cursor is: the end of it is in view.
+      shown->end(false);
+      QCOMPARE(shown->cursorPosition(), text.size());
+    }
+
+    // A short text afterwards is drawn in the designed font again.
+    shown->setText(QStringLiteral("1"));
+    QCOMPARE(shown->font(), designed);
+  }
+};
+
+QTEST_MAIN(ValueBoxesTest)
+#include "test_value_boxes.moc"
