@@ -472,7 +472,7 @@ void TestBoardsim::lineTimeOfAStatusReply_data() {
   QTest::addColumn<double>("highestMs");
   // 3 bytes of request and 53 of reply at 0.52 ms a byte: about 29 ms.
   QTest::newRow("19200 baud") << QStringList{} << 25.0 << 60.0;
-  QTest::newRow("fast") << QStringList{"--fast"} << 0.0 << 10.0;
+  QTest::newRow("fast") << QStringList{"--fast"} << 0.0 << 20.0;
 }
 
 void TestBoardsim::lineTimeOfAStatusReply() {

@@ -7,6 +7,7 @@
 #include "link/codepage.h"
 #include "link/protocol.h"
 #include "link/serial_line.h"
+#include "link/timing.h"
 #include "link/transaction.h"
 #include "support/pty_peer.h"
 
@@ -70,7 +71,9 @@ private slots:
 
     QCOMPARE(reply, protocol::NoReply);
     QCOMPARE(bench.rx, protocol::NoReply);  // the pieces without a CR are not shown
-    QVERIFY2(elapsed >= 295 && elapsed < 450, qPrintable(QString::number(elapsed)));
+    // Upper bound wide for a loaded machine: a wait that missed its deadline would run on.
+    const qint64 timeoutMs = timing::ReplyTimeout.count();
+    QVERIFY2(elapsed >= timeoutMs - 5 && elapsed < 2 * timeoutMs, qPrintable(QString::number(elapsed)));
   }
 
   void closedPortSendsNothingAndLeavesTheBoxes() {
@@ -136,7 +139,8 @@ private slots:
     const QString reply = bench.link.SendCommand(protocol::statusRequest());
 
     QCOMPARE(reply, QString());
-    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    // Well before the reply timeout: the loss woke the wait.
+    QVERIFY2(clock.elapsed() < timing::ReplyTimeout.count() - 50, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!bench.line.isOpen());
     QVERIFY(bench.line.errorString().contains(QStringLiteral("went away")));
     QTest::qWait(100);
