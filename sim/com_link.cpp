@@ -35,15 +35,31 @@ std::optional<std::string> linkDirectory(std::string &warning) {
   return path;
 }
 
-// Replaces whatever link is at `path` in one step, so no reader sees it missing.
-bool placeLink(const std::string &path, const std::string &target, std::string &warning) {
+std::string refusal(const std::string &what) {
+  return what + "; left alone. Choose another number with --com N, or make no link with --no-link.";
+}
+
+// Why the entry at `path` must be left alone, or nothing when the board may put its link there:
+// there is none, it is a link whose target is gone, or it already points at `target`.
+std::optional<std::string> whyNotOurs(const std::string &path, const std::string &target) {
   struct stat st {};
-  if (lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-    warning = path + " exists and is not a link; left alone";
-    return false;
-  }
-  if (auto old = readLink(path); old && access(old->c_str(), F_OK) == 0)
-    warning = path + " pointed at " + *old + "; now at " + target;
+  if (lstat(path.c_str(), &st) != 0)
+    return std::nullopt;
+  if (!S_ISLNK(st.st_mode))
+    return path + " exists and is not a link";
+  const std::optional<std::string> old = readLink(path);
+  if (old == target)
+    return std::nullopt;
+  // Only a target that is certainly gone makes a link dangling; one that cannot be looked at
+  // may well be someone's device.
+  struct stat behind {};
+  if (stat(path.c_str(), &behind) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    return std::nullopt;
+  return path + " points at " + old.value_or("?") + ", which is not this board's pty";
+}
+
+// Puts the link in place in one step, so no reader sees it missing.
+bool placeLink(const std::string &path, const std::string &target, std::string &warning) {
   const std::string temporary = path + ".new." + std::to_string(getpid());
   unlink(temporary.c_str());
   if (symlink(target.c_str(), temporary.c_str()) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
@@ -56,14 +72,20 @@ bool placeLink(const std::string &path, const std::string &target, std::string &
 
 } // namespace
 
-std::optional<ComLink> ComLink::create(int port, const std::string &target, std::string &warning) {
-  auto dir = linkDirectory(warning);
+ComLink::Outcome ComLink::create(int port, const std::string &target) {
+  Outcome outcome;
+  auto dir = linkDirectory(outcome.message);
   if (!dir)
-    return std::nullopt;
+    return outcome;
   std::string path = *dir + "/COM" + std::to_string(port);
-  if (!placeLink(path, target, warning))
-    return std::nullopt;
-  return ComLink(std::move(path), target);
+  if (auto why = whyNotOurs(path, target)) {
+    outcome.message = refusal(*why);
+    outcome.refused = true;
+    return outcome;
+  }
+  if (placeLink(path, target, outcome.message))
+    outcome.link.emplace(ComLink(std::move(path), target));
+  return outcome;
 }
 
 ComLink::ComLink(ComLink &&other) noexcept

@@ -8,32 +8,31 @@
 #include "session.h"
 #include "stop_signal.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
-#include <optional>
 
 namespace {
 
-std::optional<sim::ComLink> makeLink(const sim::Options &options, const std::string &target) {
-  if (!options.makeLink)
-    return std::nullopt;
-  std::string warning;
-  auto link = sim::ComLink::create(options.comPort, target, warning);
-  if (!warning.empty())
-    sim::console::warning(warning);
-  return link;
-}
+// Exit statuses.
+constexpr int Failed = 1;
+constexpr int BadCommandLine = 2;
 
 } // namespace
 
 int main(int argc, char **argv) {
-  auto parsed = sim::parseOptions(argc, argv);
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("boardpanel-sim"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(BOARDPANEL_VERSION));
+
+  auto parsed = sim::parseOptions(QCoreApplication::arguments());
   if (auto *error = std::get_if<sim::OptionError>(&parsed)) {
     sim::console::warning(error->message);
-    return 2;
+    return BadCommandLine;
   }
   const auto &options = std::get<sim::Options>(parsed);
-  if (options.help) {
-    std::fputs(sim::usageText(argc > 0 ? argv[0] : "boardpanel-sim").c_str(), stdout);
+  if (options.help || options.version) {
+    std::fputs((options.help ? sim::usageText() : sim::versionText()).c_str(), stdout);
     return 0;
   }
 
@@ -42,10 +41,14 @@ int main(int argc, char **argv) {
   auto pty = sim::Pty::open(error);
   if (!pty) {
     sim::console::warning(error);
-    return 1;
+    return Failed;
   }
   // The link exists before the path is announced, so whoever reads the path may use the link.
-  auto link = makeLink(options, pty->slavePath());
+  const auto link = options.makeLink ? sim::ComLink::create(options.comPort, pty->slavePath()) : sim::ComLink::Outcome{};
+  if (!link.message.empty())
+    sim::console::warning(link.message);
+  if (link.refused)
+    return Failed;
   sim::console::devicePath(pty->slavePath());
 
   sim::Session session(options, *pty);

@@ -1,11 +1,18 @@
 #include "options.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
 #include <charconv>
 #include <string_view>
 
 namespace sim {
 
 namespace {
+
+constexpr const char *Context = "boardpanel-sim";
+
+QString tr(const char *text) { return QCoreApplication::translate(Context, text); }
 
 template <typename T>
 std::optional<T> parseNumber(std::string_view text, int base = 10) {
@@ -24,144 +31,167 @@ std::optional<int> parseInRange(std::string_view text, int low, int high) {
   return value;
 }
 
-// Options without a value.
-struct Flag {
-  std::string_view name;
-  bool Options::*member;
-  bool value;
+// The options in the order --help lists them: COM link, line time, faults, board.
+struct Declared {
+  QCommandLineOption help{{"h", "help"}, tr("Show this text.")};
+  QCommandLineOption version{{"v", "version"}, tr("Show the version.")};
+  QCommandLineOption com{"com", tr("Name the link COMN instead of COM%1 (1-%2).").arg(DefaultComPort).arg(MaxComPort), "N"};
+  QCommandLineOption noLink{"no-link", tr("Make no COM link.")};
+  QCommandLineOption fast{"fast", tr("Answer at once instead of at line speed.")};
+  QCommandLineOption baud{"baud", tr("Line speed to emulate (default %1, 8N1).").arg(DefaultBaud), "B"};
+  QCommandLineOption silent{"silent", tr("Read commands, never answer.")};
+  QCommandLineOption pieces{"pieces", tr("Write each reply in N pieces."), "N"};
+  QCommandLineOption pieceGap{"piece-gap", tr("Pause between pieces (default %1 ms).").arg(DefaultPieceGap.count()), "MS"};
+  QCommandLineOption trailing{"trailing",
+                              tr("Extra bytes right after each reply's CR, in the same write "
+                                 "(\\r \\n \\t \\\\ \\xHH are understood)."),
+                              "TEXT"};
+  QCommandLineOption nonStatus{"non-status", tr("Answer *R with a line that does not begin \":R\".")};
+  QCommandLineOption lowercase{"lowercase", tr("Lower-case hex digits in the status reply.")};
+  QCommandLineOption flood{"flood", tr("After the first command, send bytes without any CR, endlessly.")};
+  QCommandLineOption hangupAfter{"hangup-after",
+                                 tr("After answering N commands, close the line and exit; 0 hangs up when the "
+                                    "first command arrives (with --silent, commands are counted instead of "
+                                    "answers)."),
+                                 "N"};
+  QCommandLineOption input{"input", tr("Hold the input port at this hex value."), "HH"};
+  QCommandLineOption seed{"seed", tr("Seed of the A/D wander (default %1).").arg(DefaultSeed), "N"};
+
+  void addTo(QCommandLineParser &parser) const {
+    parser.setApplicationDescription(
+        tr("A simulated board on a pseudo-terminal. The first line on stdout is the device to open\n"
+           "(e.g. /dev/pts/5); then every command received is shown as \"RX <command>\" and every\n"
+           "change of the LCD as two \"LCD |....|\" lines."));
+    for (const QCommandLineOption *option : {&help, &version, &com, &noLink, &fast, &baud, &silent, &pieces,
+                                             &pieceGap, &trailing, &nonStatus, &lowercase, &flood, &hangupAfter,
+                                             &input, &seed})
+      parser.addOption(*option);
+  }
 };
 
-constexpr Flag Flags[] = {
-    {"--help", &Options::help, true},
-    {"-h", &Options::help, true},
-    {"--no-link", &Options::makeLink, false},
-    {"--fast", &Options::lineTime, false},
-    {"--silent", &Options::silent, true},
-    {"--non-status", &Options::nonStatus, true},
-    {"--lowercase", &Options::lowercase, true},
-    {"--flood", &Options::flood, true},
-};
+std::string text(const QString &s) { return s.toStdString(); }
 
 class Parser {
 public:
-  Parser(int argc, char **argv) : argc_(argc), argv_(argv) {}
+  explicit Parser(const QStringList &arguments) : arguments_(arguments) { declared_.addTo(parser_); }
 
   std::variant<Options, OptionError> run() {
-    for (index_ = 1; index_ < argc_; ++index_) {
-      if (!takeOne(argv_[index_]))
-        return OptionError{error_};
-    }
-    return options_;
+    if (!parser_.parse(arguments_))
+      return OptionError{text(tr("%1 (try --help)").arg(parser_.errorText()))};
+    if (!parser_.positionalArguments().isEmpty())
+      return OptionError{text(tr("unexpected argument '%1' (try --help)").arg(parser_.positionalArguments().first()))};
+    if (takeAll())
+      return options_;
+    return OptionError{error_};
   }
 
 private:
-  bool fail(std::string message) {
-    error_ = std::move(message);
+  bool takeAll() {
+    const Declared &d = declared_;
+    Options &o = options_;
+    o.help = parser_.isSet(d.help);
+    o.version = parser_.isSet(d.version);
+    o.makeLink = !parser_.isSet(d.noLink);
+    o.lineTime = !parser_.isSet(d.fast);
+    o.silent = parser_.isSet(d.silent);
+    o.nonStatus = parser_.isSet(d.nonStatus);
+    o.lowercase = parser_.isSet(d.lowercase);
+    o.flood = parser_.isSet(d.flood);
+    return wholeNumber(d.com, 1, MaxComPort, o.comPort) && wholeNumber(d.baud, 50, 4000000, o.baud) &&
+           wholeNumber(d.pieces, 1, 1000, o.pieces) && pieceGap() && hangupAfter() && trailing() && input() &&
+           seed();
+  }
+
+  // The option's last value, when it was given.
+  std::optional<std::string> value(const QCommandLineOption &option) const {
+    if (!parser_.isSet(option))
+      return std::nullopt;
+    return text(parser_.value(option));
+  }
+
+  bool fail(const QString &message) {
+    error_ = text(message);
     return false;
   }
 
-  // The value that follows an option, or nothing when the command line ends.
-  std::optional<std::string_view> value(std::string_view option) {
-    if (index_ + 1 >= argc_) {
-      fail(std::string(option) + " needs a value");
-      return std::nullopt;
-    }
-    return std::string_view(argv_[++index_]);
-  }
+  static QString dashed(const QCommandLineOption &option) { return "--" + option.names().constLast(); }
 
-  bool intOption(std::string_view option, int low, int high, int &out) {
-    auto text = value(option);
-    if (!text)
-      return false;
-    auto number = parseInRange(*text, low, high);
+  bool wholeNumber(const QCommandLineOption &option, int low, int high, int &out) {
+    const auto given = value(option);
+    if (!given)
+      return true;
+    const auto number = parseInRange(*given, low, high);
     if (!number)
-      return fail(std::string(option) + " wants a whole number from " + std::to_string(low) +
-                  " to " + std::to_string(high) + ", not '" + std::string(*text) + "'");
+      return fail(tr("%1 wants a whole number from %2 to %3, not '%4'")
+                      .arg(dashed(option))
+                      .arg(low)
+                      .arg(high)
+                      .arg(QString::fromStdString(*given)));
     out = *number;
     return true;
   }
 
-  bool takeOne(std::string_view arg) {
-    Options &o = options_;
-    int number = 0;
-    for (const Flag &flag : Flags) {
-      if (arg == flag.name) {
-        o.*flag.member = flag.value;
-        return true;
-      }
-    }
-    if (arg == "--com")
-      return intOption(arg, 1, MaxComPort, o.comPort);
-    if (arg == "--baud")
-      return intOption(arg, 50, 4000000, o.baud);
-    if (arg == "--pieces")
-      return intOption(arg, 1, 1000, o.pieces);
-    if (arg == "--piece-gap") {
-      if (!intOption(arg, 0, 10000, number))
-        return false;
-      o.pieceGap = std::chrono::milliseconds(number);
-      return true;
-    }
-    if (arg == "--hangup-after") {
-      if (!intOption(arg, 0, 1000000000, number))
-        return false;
-      o.hangupAfter = number;
-      return true;
-    }
-    if (arg == "--trailing")
-      return trailingOption(arg);
-    if (arg == "--input")
-      return inputOption(arg);
-    if (arg == "--seed")
-      return seedOption(arg);
-    return fail("unknown option '" + std::string(arg) + "' (try --help)");
+  bool pieceGap() {
+    int milliseconds = static_cast<int>(options_.pieceGap.count());
+    if (!wholeNumber(declared_.pieceGap, 0, 10000, milliseconds))
+      return false;
+    options_.pieceGap = std::chrono::milliseconds(milliseconds);
+    return true;
   }
 
-  bool trailingOption(std::string_view option) {
-    auto text = value(option);
-    if (!text)
+  bool hangupAfter() {
+    if (!parser_.isSet(declared_.hangupAfter))
+      return true;
+    int answers = 0;
+    if (!wholeNumber(declared_.hangupAfter, 0, 1000000000, answers))
       return false;
-    auto bytes = unescape(std::string(*text));
+    options_.hangupAfter = answers;
+    return true;
+  }
+
+  bool trailing() {
+    const auto given = value(declared_.trailing);
+    if (!given)
+      return true;
+    const auto bytes = unescape(*given);
     if (!bytes)
-      return fail("--trailing: bad escape in '" + std::string(*text) + "'");
+      return fail(tr("--trailing: bad escape in '%1'").arg(QString::fromStdString(*given)));
     options_.trailing = *bytes;
     return true;
   }
 
-  bool inputOption(std::string_view option) {
-    auto text = value(option);
-    if (!text)
-      return false;
-    auto number = text->size() <= 2 ? parseNumber<unsigned>(*text, 16) : std::nullopt;
+  bool input() {
+    const auto given = value(declared_.input);
+    if (!given)
+      return true;
+    const auto number = given->size() <= 2 ? parseNumber<unsigned>(*given, 16) : std::nullopt;
     if (!number)
-      return fail("--input wants one or two hex digits, not '" + std::string(*text) + "'");
+      return fail(tr("--input wants one or two hex digits, not '%1'").arg(QString::fromStdString(*given)));
     options_.fixedInput = static_cast<std::uint8_t>(*number);
     return true;
   }
 
-  bool seedOption(std::string_view option) {
-    auto text = value(option);
-    if (!text)
-      return false;
-    auto number = parseNumber<std::uint32_t>(*text);
+  bool seed() {
+    const auto given = value(declared_.seed);
+    if (!given)
+      return true;
+    const auto number = parseNumber<std::uint32_t>(*given);
     if (!number)
-      return fail("--seed wants a whole number, not '" + std::string(*text) + "'");
+      return fail(tr("--seed wants a whole number, not '%1'").arg(QString::fromStdString(*given)));
     options_.seed = *number;
     return true;
   }
 
-  int argc_;
-  char **argv_;
-  int index_ = 1;
+  QStringList arguments_;
+  Declared declared_;
+  QCommandLineParser parser_;
   Options options_;
   std::string error_;
 };
 
 } // namespace
 
-std::variant<Options, OptionError> parseOptions(int argc, char **argv) {
-  return Parser(argc, argv).run();
-}
+std::variant<Options, OptionError> parseOptions(const QStringList &arguments) { return Parser(arguments).run(); }
 
 std::optional<std::string> unescape(const std::string &text) {
   std::string out;
@@ -193,51 +223,18 @@ std::optional<std::string> unescape(const std::string &text) {
   return out;
 }
 
-std::string usageText(const std::string &program) {
-  std::string text = "Usage: " + program + R"( [options]
+std::string usageText() {
+  QCommandLineParser parser;
+  Declared().addTo(parser);
+  return text(parser.helpText() + '\n' +
+              tr("The link lives in $XDG_RUNTIME_DIR/boardpanel (or /tmp/boardpanel-<uid>) and is removed\n"
+                 "on exit. A COMN there that leads to anything else is left alone, and the board does not\n"
+                 "start: choose another N with --com, or make no link with --no-link.") +
+              '\n');
+}
 
-A simulated board on a pseudo-terminal. The first line on stdout is the device to open
-(e.g. /dev/pts/5); then every command received is shown as "RX <command>" and every change
-of the LCD as two "LCD |....|" lines.
-
-COM link:
-  --com N            name the link COMN instead of COM1 (1-{maxcom})
-  --no-link          make no COM link
-
-Line time:
-  --fast             answer at once instead of at line speed
-  --baud B           line speed to emulate (default {baud}, 8N1)
-
-Faults:
-  --silent           read commands, never answer
-  --pieces N         write each reply in N pieces
-  --piece-gap MS     pause between pieces (default {gap} ms)
-  --trailing TEXT    extra bytes right after each reply's CR, in the same write
-                     (\r \n \t \\ \xHH are understood)
-  --non-status       answer *R with a line that does not begin ":R"
-  --lowercase        lower-case hex digits in the status reply
-  --flood            after the first command, send bytes without any CR, endlessly
-  --hangup-after N   after answering N commands, close the line and exit;
-                     0 hangs up when the first command arrives (with --silent,
-                     commands are counted instead of answers)
-
-Board:
-  --input HH         hold the input port at this hex value
-  --seed N           seed of the A/D wander (default {seed})
-
-  --help             this text
-
-The link lives in $XDG_RUNTIME_DIR/boardpanel (or /tmp/boardpanel-<uid>) and is removed on exit.
-)";
-  // The defaults shown come from the constants themselves.
-  auto fill = [&text](const std::string &mark, const std::string &value) {
-    text.replace(text.find(mark), mark.size(), value);
-  };
-  fill("{maxcom}", std::to_string(MaxComPort));
-  fill("{baud}", std::to_string(DefaultBaud));
-  fill("{gap}", std::to_string(DefaultPieceGap.count()));
-  fill("{seed}", std::to_string(DefaultSeed));
-  return text;
+std::string versionText() {
+  return text(QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion() + '\n');
 }
 
 } // namespace sim

@@ -3,6 +3,8 @@
 
 #include "constants.h"
 
+#include <QStringList>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -35,15 +37,21 @@ struct Options {
   std::uint32_t seed = DefaultSeed;
 
   bool help = false;
+  bool version = false;
 };
 
 struct OptionError {
   std::string message;
 };
 
-std::variant<Options, OptionError> parseOptions(int argc, char **argv);
+// `arguments` as QCoreApplication::arguments() gives them, the program first. Options take
+// their value as the next argument or after "=" (--com 3, --com=3).
+std::variant<Options, OptionError> parseOptions(const QStringList &arguments);
 
-std::string usageText(const std::string &program);
+// What --help prints (the program's name from QCoreApplication::arguments() when there is an
+// application) and what --version prints.
+std::string usageText();
+std::string versionText();
 
 // "\r", "\n", "\t", "\\" and "\xHH" in a --trailing text become the bytes they name.
 std::optional<std::string> unescape(const std::string &text);

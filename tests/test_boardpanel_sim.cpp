@@ -36,9 +36,10 @@ public:
       return;
     QElapsedTimer timer;
     timer.start();
-    while (!process.canReadLine() && timer.elapsed() < 5000)
+    while (!process.canReadLine() && timer.elapsed() < 5000 && process.state() == QProcess::Running)
       process.waitForReadyRead(100);
-    device = QString::fromUtf8(process.readLine()).trimmed();
+    if (process.canReadLine())
+      device = QString::fromUtf8(process.readLine()).trimmed();
   }
   ~Board() {
     if (process.state() != QProcess::NotRunning) {
@@ -197,13 +198,18 @@ private slots:
   void lineTimeOfAStatusReply();
   void comLinkLivesAsLongAsTheBoard_data();
   void comLinkLivesAsLongAsTheBoard();
-  void comLinkRepointedElsewhereIsKept();
+  void comLinkOfSomeoneElseIsLeftAlone_data();
+  void comLinkOfSomeoneElseIsLeftAlone();
+  void comLinkLeftByAKilledBoardIsTakenOver();
+  void comLinkRepointedWhileRunningIsKept();
   void comLinkRefusedInASharedDirectory();
   void helpListsEveryOption();
+  void commandLine_data();
+  void commandLine();
 };
 
 void TestBoardsim::statusReplyFollowsTheColumnLayout() {
-  Board board({"--fast", "--no-link", "--input", "A5"});
+  Board board({"--fast", "--no-link", "--input=A5"});
   QVERIFY(board.device.startsWith("/dev/"));
   Port port(board.device);
   QVERIFY(port.isOpen());
@@ -521,17 +527,91 @@ void TestBoardsim::comLinkLivesAsLongAsTheBoard() {
   QVERIFY(!QFileInfo(runtime.link(3)).isSymLink());
 }
 
-void TestBoardsim::comLinkRepointedElsewhereIsKept() {
+// What stands at COMn before the board starts: a link the user made to a device, a link to another
+// running board, a file of the user's.
+void TestBoardsim::comLinkOfSomeoneElseIsLeftAlone_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("the user's link to a device") << "device";
+  QTest::newRow("another board's link") << "board";
+  QTest::newRow("a file that is not a link") << "file";
+}
+
+void TestBoardsim::comLinkOfSomeoneElseIsLeftAlone() {
+  QFETCH(QString, kind);
   RuntimeDir runtime;
-  Board first({"--fast"}, runtime.path());
-  Board second({"--fast"}, runtime.path());  // takes COM1 over
-  QCOMPARE(linkTarget(runtime.link(1)), second.device);
-  first.process.terminate();
-  QVERIFY(first.process.waitForFinished(2000));
-  QCOMPARE(linkTarget(runtime.link(1)), second.device);  // not ours any more, so left alone
-  second.process.terminate();
-  QVERIFY(second.process.waitForFinished(2000));
+  const QString com5 = runtime.link(5);
+  std::unique_ptr<Board> other;
+  if (kind == "board") {
+    other = std::make_unique<Board>(QStringList{"--fast", "--com", "5"}, runtime.path());
+    QCOMPARE(linkTarget(com5), other->device);
+  } else {
+    QVERIFY(QDir().mkpath(runtime.path() + "/boardpanel"));
+    ::chmod(QFile::encodeName(runtime.path() + "/boardpanel").constData(), 0700);
+    if (kind == "device") {
+      QVERIFY(QFile::link("/dev/null", com5));
+    } else {
+      QFile file(com5);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("mine\n");
+    }
+  }
+  const QString targetBefore = linkTarget(com5);
+
+  Board board({"--fast", "--com", "5"}, runtime.path());
+  QVERIFY(board.process.state() == QProcess::NotRunning || board.process.waitForFinished(5000));
+  QCOMPARE(board.process.exitCode(), 1);
+  QVERIFY2(board.device.isEmpty(), qPrintable(board.device));  // no device announced: nothing to open
+  const QString error = QString::fromUtf8(board.process.readAllStandardError());
+  for (const char *named : {"--com N", "--no-link", "COM5"})
+    QVERIFY2(error.contains(QLatin1String(named)), qPrintable(error));
+
+  QCOMPARE(linkTarget(com5), targetBefore);
+  if (kind == "file") {
+    QFile file(com5);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("mine\n"));
+  }
+  if (other) {  // the first board's link is still its own, and goes with it
+    Port port(com5);
+    QCOMPARE(port.request("*R\r").size(), StatusLength);
+    other->process.terminate();
+    QVERIFY(other->process.waitForFinished(3000));
+    QVERIFY(!QFileInfo(com5).isSymLink());
+  }
+}
+
+void TestBoardsim::comLinkLeftByAKilledBoardIsTakenOver() {
+  RuntimeDir runtime;
+  {
+    Board killed({"--fast"}, runtime.path());
+    QCOMPARE(linkTarget(runtime.link(1)), killed.device);
+    ::kill(pid_t(killed.pid()), SIGKILL);
+    QVERIFY(killed.process.waitForFinished(3000));
+  }
+  QVERIFY(QFileInfo(runtime.link(1)).isSymLink());  // dangling now, if the pty number is not reused
+  if (QFileInfo::exists(runtime.link(1)))
+    QSKIP("the killed board's pty number was taken at once by another program");
+
+  Board board({"--fast"}, runtime.path());
+  QCOMPARE(linkTarget(runtime.link(1)), board.device);
+  Port port(runtime.link(1));
+  QCOMPARE(port.request("*R\r").size(), StatusLength);
+  board.process.terminate();
+  QVERIFY(board.process.waitForFinished(3000));
+  QCOMPARE(board.process.exitCode(), 0);
   QVERIFY(!QFileInfo(runtime.link(1)).isSymLink());
+}
+
+void TestBoardsim::comLinkRepointedWhileRunningIsKept() {
+  RuntimeDir runtime;
+  Board board({"--fast"}, runtime.path());
+  QCOMPARE(linkTarget(runtime.link(1)), board.device);
+  // The user points COM1 at an adapter while the board runs.
+  QVERIFY(QFile::remove(runtime.link(1)));
+  QVERIFY(QFile::link("/dev/null", runtime.link(1)));
+  board.process.terminate();
+  QVERIFY(board.process.waitForFinished(3000));
+  QCOMPARE(linkTarget(runtime.link(1)), QStringLiteral("/dev/null"));  // not ours any more, so left alone
 }
 
 void TestBoardsim::comLinkRefusedInASharedDirectory() {
@@ -556,14 +636,40 @@ void TestBoardsim::helpListsEveryOption() {
   const QString text = QString::fromUtf8(help.readAllStandardOutput());
   for (const char *option : {"--com", "--no-link", "--fast", "--baud", "--silent", "--pieces", "--piece-gap",
                              "--trailing", "--non-status", "--lowercase", "--flood", "--hangup-after", "--input",
-                             "--seed", "--help"})
+                             "--seed", "--help", "--version"})
     QVERIFY2(text.contains(QLatin1String(option)), option);
+}
 
-  QProcess wrong;
-  wrong.start(qEnvironmentVariable("BOARDPANEL_SIM"), {"--pieces", "many"});
-  QVERIFY(wrong.waitForFinished(3000));
-  QCOMPARE(wrong.exitCode(), 2);
-  QVERIFY(wrong.readAllStandardError().contains("--pieces"));
+// The real process: what it prints where, and its exit status.
+void TestBoardsim::commandLine_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("out");  // a text stdout holds
+  QTest::addColumn<QString>("err");  // a text stderr holds
+  QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage:" << "";
+  QTest::newRow("-h") << QStringList{"-h"} << 0 << "--no-link" << "";
+  QTest::newRow("--version") << QStringList{"--version"} << 0 << "boardpanel-sim 1.0" << "";
+  QTest::newRow("-v") << QStringList{"-v"} << 0 << "boardpanel-sim 1.0" << "";
+  QTest::newRow("bad value") << QStringList{"--pieces", "many"} << 2 << "" << "--pieces";
+  QTest::newRow("bad value after =") << QStringList{"--pieces=many"} << 2 << "" << "--pieces";
+  QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << "" << "colour";
+  QTest::newRow("missing value") << QStringList{"--seed"} << 2 << "" << "--seed";
+}
+
+void TestBoardsim::commandLine() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, status);
+  QFETCH(QString, out);
+  QFETCH(QString, err);
+  QProcess sim;
+  sim.start(qEnvironmentVariable("BOARDPANEL_SIM"), arguments);
+  QVERIFY(sim.waitForFinished(5000));
+  QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(sim.exitCode(), status);
+  const QString stdoutText = QString::fromUtf8(sim.readAllStandardOutput());
+  const QString stderrText = QString::fromUtf8(sim.readAllStandardError());
+  QVERIFY2(stdoutText.contains(out) && (out.isEmpty() || stderrText.isEmpty()), qPrintable(stdoutText + stderrText));
+  QVERIFY2(stderrText.contains(err) && (err.isEmpty() || stdoutText.isEmpty()), qPrintable(stdoutText + stderrText));
 }
 
 QTEST_GUILESS_MAIN(TestBoardsim)
