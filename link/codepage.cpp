@@ -26,26 +26,59 @@ QString convertOne(QByteArrayView bytes) {
   return text;
 }
 
+constexpr char Unheld = '?';
+
+// The widely used best-fit forms for code page 932: the yen sign and overline of JIS X 0201,
+// and the JIS X 0208 dash, wave dash, double vertical line, minus, cent, pound and not signs,
+// which the Windows table holds under other (mostly full-width) code points.
+struct BestFit {
+  char32_t character;
+  QByteArrayView bytes;
+};
+constexpr BestFit BestFits[] = {
+    {U'\u00A5', "\x5C"},     {U'\u203E', "\x7E"},     {U'\u2014', "\x81\x5C"},
+    {U'\u301C', "\x81\x60"}, {U'\u2016', "\x81\x61"}, {U'\u2212', "\x81\x7C"},
+    {U'\u00A2', "\x81\x91"}, {U'\u00A3', "\x81\x92"}, {U'\u00AC', "\x81\xCA"},
+};
+
+// The character's bytes from the converter, or nothing when it cannot hold it exactly: it marks
+// such a character with FC FC, and maps a few private-use characters to codes that read back as
+// something else.
+QByteArray converted(QStringView character) {
+  QStringEncoder encoder(Name);
+  const QByteArray bytes = encoder.encode(character);
+  if (encoder.hasError() || bytes.isEmpty() || decode(bytes) != character)
+    return {};
+  return bytes;
+}
+
 } // namespace
 
+QByteArrayView bestFit(char32_t character) {
+  for (const BestFit &fit : BestFits)
+    if (fit.character == character)
+      return fit.bytes;
+  return {};
+}
+
 QByteArray encode(QStringView text) {
-  // The converter marks a character it cannot hold with FC FC (and maps a few private-use
-  // characters to codes that read back as something else); the line wants one '?' for each.
   QByteArray bytes;
   bytes.reserve(text.size());
   for (qsizetype i = 0; i < text.size();) {
-    const qsizetype length =
-        (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
-    const QStringView character = text.mid(i, length);
-    i += length;
-    if (character.front().unicode() < 0x80) {
-      bytes.append(static_cast<char>(character.front().unicode()));
-      continue;
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const QStringView character = text.mid(i, pair ? 2 : 1);
+    i += character.size();
+    const char32_t code = pair ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
+    if (isControl(code)) {
+      bytes.append(Unheld);
+    } else if (code < 0x80) {
+      bytes.append(static_cast<char>(code));
+    } else if (const QByteArrayView fit = bestFit(code); !fit.isEmpty()) {
+      bytes.append(fit);
+    } else {
+      const QByteArray held = converted(character);
+      bytes.append(held.isEmpty() ? QByteArray(1, Unheld) : held);
     }
-    QStringEncoder encoder(Name);
-    const QByteArray converted = encoder.encode(character);
-    const bool heldExactly = !encoder.hasError() && !converted.isEmpty() && decode(converted) == character;
-    bytes.append(heldExactly ? converted : QByteArray("?"));
   }
   return bytes;
 }

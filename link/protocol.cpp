@@ -1,5 +1,7 @@
 #include "link/protocol.h"
 
+#include "link/codepage.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -25,6 +27,11 @@ QString fitLcdLine(QStringView line) {
 }
 
 } // namespace
+
+QByteArray encodeCommand(QStringView command) {
+  const QStringView text = command.endsWith(CR) ? command.chopped(1) : command;
+  return codepage::encode(text).append(CR.toLatin1());
+}
 
 bool isSkippedInNumber(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 

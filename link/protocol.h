@@ -2,6 +2,7 @@
 // The board's command lines and the columns of its status reply. Pure text, no I/O, and nothing
 // here fails: every input, however short or malformed, has a defined reading.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -11,6 +12,11 @@ inline constexpr QChar CR = u'\r';
 
 // "??????????????" + CR: stands in for a reply that did not end in time. Never a status reply.
 inline const QString NoReply = QStringLiteral("??????????????\r");
+
+// The bytes on the wire for a command: the text before its final CR in code page 932, then one
+// CR. A CR, LF or any other control character inside the text goes out as '?', so a command is
+// always exactly one line, whatever a box held.
+QByteArray encodeCommand(QStringView command);
 
 // Upper-case hex of the value's low 8 bits, always two digits: 5 -> "05".
 QString twoHex(int value);

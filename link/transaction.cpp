@@ -49,7 +49,7 @@ QString BoardLink::SendCommand(const QString &command) {
   Collected reply;
   line_.discardOutput();
   line_.discardInput();
-  if (!line_.output(codepage::encode(command)))
+  if (!line_.output(protocol::encodeCommand(command)))
     return {};
   const QDeadlineTimer deadline(timing::ReplyTimeout, Qt::PreciseTimer);
 

@@ -1,8 +1,12 @@
 // The user's actions on real widgets, and what they leave for the loop to send.
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "link/codepage.h"
+#include "link/protocol.h"
 #include "panel/design.h"
 #include "panel/form1.h"
 #include "support/panel_driver.h"
@@ -16,7 +20,7 @@ class ComposersTest : public QObject {
   QString pending() { return form->state().PendingCommand; }
 
   // What the pending command would put on the wire.
-  QByteArray pendingBytes() { return codepage::encode(pending()); }
+  QByteArray pendingBytes() { return protocol::encodeCommand(pending()); }
 
 private slots:
   void initTestCase() { design::installFontSubstitutes(); }
@@ -137,7 +141,63 @@ private slots:
 class ComposersEndToEndTest : public QObject {
   Q_OBJECT
 
+  // Types `text` into the box key by key, as a keyboard or an input method delivers it.
+  static void type(QLineEdit *box, const QString &text) {
+    box->setFocus();
+    for (QChar c : text)
+      QTest::sendKeyEvent(QTest::Click, box, c == u'¥' ? Qt::Key_yen : Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+
 private slots:
+  // "x" CR "*O FF" CR pasted into the first LCD line, then 表示: the board gets one LCD command
+  // of the designed length and nothing else, and its outputs stay off.
+  void pastedLineBreaksStayInsideOneLcdCommand() {
+    SimProcess sim({"--fast", "--no-link"});
+    QVERIFY(sim.start());
+    PanelDriver panel;
+    panel.choosePort(sim.device());
+    const Form1Controls &c = panel.form.controls();
+    panel.at(150, [&] {
+      QGuiApplication::clipboard()->setText(QStringLiteral("x\r*O FF\r"));
+      c.Text4[0]->selectAll();
+      c.Text4[0]->paste();
+      c.Command5->click();
+    });
+    panel.stopAt(600);
+    panel.pressStart();
+
+    QCOMPARE(c.Text4[0]->text(), QStringLiteral("x\r*O FF\r"));  // the box keeps what was pasted
+    const QStringList commands = sim.commands();
+    const QStringList lcd = commands.filter(QRegularExpression(QStringLiteral("^\\*L")));
+    QCOMPARE(lcd.size(), 1);
+    QCOMPARE(lcd[0], QStringLiteral("*L x?*O FF?        ") + c.Text4[1]->text());
+    QCOMPARE(protocol::encodeCommand(lcd[0]).size(), 3 + 2 * protocol::LcdLineLength + 1);
+    for (const QString &command : commands)
+      QVERIFY2(command == QStringLiteral("*R") || command == lcd[0], qPrintable(command));
+    QCOMPARE(c.Text1[1]->text(), QStringLiteral("00"));  // the board's outputs as it reports them
+  }
+
+  // The yen key and the JIS forms an input method gives reach the board as code page 932 holds them.
+  void yenSignAndJisFormsReachTheBoardAsTheirCodePageBytes() {
+    SimProcess sim({"--fast", "--no-link"});
+    QVERIFY(sim.start());
+    PanelDriver panel;
+    panel.choosePort(sim.device());
+    const Form1Controls &c = panel.form.controls();
+    c.Text4[0]->clear();
+    c.Text4[1]->clear();
+    type(c.Text4[0], QStringLiteral("¥100\u301C\u2212\u203E"));
+    type(c.Text4[1], QStringLiteral("\u2014\u2016\u00A2\u00A3\u00AC"));
+    panel.at(150, [&] { c.Command5->click(); });
+    panel.stopAt(600);
+    panel.pressStart();
+
+    const QByteArray sent = "*L \x5C" "100\x81\x60\x81\x7C\x7E" + QByteArray(9, ' ') +
+                            "\x81\x5C\x81\x61\x81\x91\x81\x92\x81\xCA" + QByteArray(11, ' ');
+    // The board shows what it received read through the code page, which tells every byte apart.
+    QVERIFY2(sim.commands().contains(codepage::decode(sent)), qPrintable(sim.commands().join('\n')));
+  }
+
   void toggledOutputBitComesBackInTheNextPoll() {
     SimProcess sim({"--fast", "--no-link"});
     QVERIFY(sim.start());

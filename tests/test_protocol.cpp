@@ -25,7 +25,25 @@ private slots:
   void clockSetCommand();
   void lcdCommand_data();
   void lcdCommand();
+  void encodeCommand_data();
+  void encodeCommand();
+  void everyControlCharacterInACommandIsSentAsAQuestionMark_data();
+  void everyControlCharacterInACommandIsSentAsAQuestionMark();
 };
+
+namespace {
+
+// The line's only control byte is its final CR.
+bool isOneLine(const QByteArray &bytes) {
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if ((byte < 0x20 || byte == 0x7F) && !(byte == '\r' && i == bytes.size() - 1))
+      return false;
+  }
+  return bytes.endsWith('\r');
+}
+
+} // namespace
 
 void TestProtocol::columns_data() {
   QTest::addColumn<QString>("reply");
@@ -216,6 +234,50 @@ void TestProtocol::lcdCommand() {
   const QString command = protocol::lcdCommand(line1, line2);
   QCOMPARE(command, expected);
   QCOMPARE(command.size(), 3 + 2 * protocol::LcdLineLength + 1);
+}
+
+void TestProtocol::encodeCommand_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QByteArray>("bytes");
+  const QByteArray blanks16(16, ' ');
+  QTest::newRow("status request") << protocol::statusRequest() << QByteArray("*R\r");
+  QTest::newRow("LCD text in code page 932")
+      << protocol::lcdCommand(u"表示", u"ﾓﾆｭ") << "*L \x95\x5C\x8E\xA6" + QByteArray(14, ' ') + "\xD3\xC6\xAD" + QByteArray(13, ' ') + '\r';
+  // A paste of "x" CR "*O FF" CR into the first LCD line stays one LCD command of 36 bytes.
+  QTest::newRow("CRs pasted into an LCD line")
+      << protocol::lcdCommand(u"x\r*O FF\r", u"") << "*L x?*O FF?" + QByteArray(8, ' ') + blanks16 + '\r';
+  QTest::newRow("LF and tab in an LCD line") << protocol::lcdCommand(u"a\nb\tc", u"\x7F")
+                                             << "*L a?b?c" + QByteArray(11, ' ') + '?' + QByteArray(15, ' ') + '\r';
+  QTest::newRow("CR in the clock boxes") << protocol::clockSetCommand(u"20\r*O FF", u"1\r:2")
+                                         << QByteArray("*C ?* F 1?2\r");
+  QTest::newRow("yen sign in an LCD line") << protocol::lcdCommand(u"¥100", u"") << "*L \x5C" "100" + QByteArray(12, ' ') + blanks16 + '\r';
+  QTest::newRow("only the final CR ends the line") << QStringLiteral("*O FF\r\r") << QByteArray("*O FF?\r");
+  QTest::newRow("a command without its CR still goes out as one line") << QStringLiteral("*O FF") << QByteArray("*O FF\r");
+  QTest::newRow("empty") << QString() << QByteArray("\r");
+}
+
+void TestProtocol::encodeCommand() {
+  QFETCH(QString, command);
+  QFETCH(QByteArray, bytes);
+  const QByteArray sent = protocol::encodeCommand(command);
+  QCOMPARE(sent, bytes);
+  QVERIFY(isOneLine(sent));
+}
+
+void TestProtocol::everyControlCharacterInACommandIsSentAsAQuestionMark_data() {
+  QTest::addColumn<char16_t>("control");
+  for (char16_t c = 0; c < 0x20; ++c)
+    QTest::addRow("%02X", unsigned{c}) << c;
+  QTest::newRow("7F") << char16_t{0x7F};
+}
+
+void TestProtocol::everyControlCharacterInACommandIsSentAsAQuestionMark() {
+  QFETCH(char16_t, control);
+  const QString c(QChar{control});
+  const QByteArray sent = protocol::encodeCommand(protocol::lcdCommand(c + QStringLiteral("ｱ") + c, c));
+  QCOMPARE(sent, "*L ?\xB1?" + QByteArray(13, ' ') + '?' + QByteArray(15, ' ') + '\r');
+  QVERIFY(isOneLine(sent));
+  QCOMPARE(protocol::encodeCommand(QStringLiteral("*R") + c + u'\r'), QByteArray("*R?\r"));
 }
 
 QTEST_APPLESS_MAIN(TestProtocol)

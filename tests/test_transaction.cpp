@@ -86,13 +86,24 @@ private slots:
     QVERIFY(bench.peer.commands().isEmpty());
   }
 
-  void commandGoesOutInCodePage932() {
+  void commandGoesOutAsOneLineInCodePage932_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("bytes");
+    // Half-width katakana are one byte each; what the code page lacks goes out as '?'.
+    QTest::newRow("katakana, and what the code page lacks") << QStringLiteral("*L ﾓﾆｭ\U0001F600é\r")
+                                                            << QByteArray("*L \xD3\xC6\xAD??\r");
+    QTest::newRow("yen sign and wave dash") << QStringLiteral("*L ¥〜\r") << QByteArray("*L \x5C\x81\x60\r");
+    QTest::newRow("CR and LF inside the text") << QStringLiteral("*L x\r*O FF\n\r") << QByteArray("*L x?*O FF?\r");
+  }
+
+  void commandGoesOutAsOneLineInCodePage932() {
+    QFETCH(QString, command);
+    QFETCH(QByteArray, bytes);
     Bench bench;
     QVERIFY(bench.open());
     bench.peer.setResponder([](const QByteArray &) { return QList<Piece>{{0, "ok\r"}}; });
-    // Half-width katakana are one byte each; what the code page lacks goes out as '?'.
-    bench.link.SendCommand(QStringLiteral("*L ﾓﾆｭ\U0001F600〜\r"));
-    QCOMPARE(bench.peer.commands(), QList<QByteArray>{"*L \xD3\xC6\xAD??\r"});
+    QCOMPARE(bench.link.SendCommand(command), QStringLiteral("ok\r"));
+    QCOMPARE(bench.peer.commands(), QList<QByteArray>{bytes});
   }
 
   void staleInputIsDiscardedBeforeSending() {
