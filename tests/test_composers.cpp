@@ -141,6 +141,23 @@ private slots:
 class ComposersEndToEndTest : public QObject {
   Q_OBJECT
 
+  // A panel on a fresh simulated board: Start, `during` 150 ms later, Stop at `stopAtMs`.
+  struct Run {
+    SimProcess sim{{"--fast", "--no-link"}};
+    PanelDriver panel;
+    const Form1Controls &c = panel.form.controls();
+
+    bool poll(std::function<void()> during, int stopAtMs = 600) {
+      if (!sim.start())
+        return false;
+      panel.choosePort(sim.device());
+      panel.at(150, std::move(during));
+      panel.stopAt(stopAtMs);
+      panel.pressStart();
+      return true;
+    }
+  };
+
   // Types `text` into the box key by key, as a keyboard or an input method delivers it.
   static void type(QLineEdit *box, const QString &text) {
     box->setFocus();
@@ -152,22 +169,17 @@ private slots:
   // "x" CR "*O FF" CR pasted into the first LCD line, then 表示: the board gets one LCD command
   // of the designed length and nothing else, and its outputs stay off.
   void pastedLineBreaksStayInsideOneLcdCommand() {
-    SimProcess sim({"--fast", "--no-link"});
-    QVERIFY(sim.start());
-    PanelDriver panel;
-    panel.choosePort(sim.device());
-    const Form1Controls &c = panel.form.controls();
-    panel.at(150, [&] {
+    Run run;
+    const Form1Controls &c = run.c;
+    QVERIFY(run.poll([&] {
       QGuiApplication::clipboard()->setText(QStringLiteral("x\r*O FF\r"));
       c.Text4[0]->selectAll();
       c.Text4[0]->paste();
       c.Command5->click();
-    });
-    panel.stopAt(600);
-    panel.pressStart();
+    }));
 
     QCOMPARE(c.Text4[0]->text(), QStringLiteral("x\r*O FF\r"));  // the box keeps what was pasted
-    const QStringList commands = sim.commands();
+    const QStringList commands = run.sim.commands();
     const QStringList lcd = commands.filter(QRegularExpression(QStringLiteral("^\\*L")));
     QCOMPARE(lcd.size(), 1);
     QCOMPARE(lcd[0], QStringLiteral("*L x?*O FF?        ") + c.Text4[1]->text());
@@ -179,56 +191,40 @@ private slots:
 
   // The yen key and the JIS forms an input method gives reach the board as code page 932 holds them.
   void yenSignAndJisFormsReachTheBoardAsTheirCodePageBytes() {
-    SimProcess sim({"--fast", "--no-link"});
-    QVERIFY(sim.start());
-    PanelDriver panel;
-    panel.choosePort(sim.device());
-    const Form1Controls &c = panel.form.controls();
+    Run run;
+    const Form1Controls &c = run.c;
     c.Text4[0]->clear();
     c.Text4[1]->clear();
     type(c.Text4[0], QStringLiteral("¥100\u301C\u2212\u203E"));
     type(c.Text4[1], QStringLiteral("\u2014\u2016\u00A2\u00A3\u00AC"));
-    panel.at(150, [&] { c.Command5->click(); });
-    panel.stopAt(600);
-    panel.pressStart();
+    QVERIFY(run.poll([&] { c.Command5->click(); }));
 
     const QByteArray sent = "*L \x5C" "100\x81\x60\x81\x7C\x7E" + QByteArray(9, ' ') +
                             "\x81\x5C\x81\x61\x81\x91\x81\x92\x81\xCA" + QByteArray(11, ' ');
     // The board shows what it received read through the code page, which tells every byte apart.
-    QVERIFY2(sim.commands().contains(codepage::decode(sent)), qPrintable(sim.commands().join('\n')));
+    QVERIFY2(run.sim.commands().contains(codepage::decode(sent)), qPrintable(run.sim.commands().join('\n')));
   }
 
   void toggledOutputBitComesBackInTheNextPoll() {
-    SimProcess sim({"--fast", "--no-link"});
-    QVERIFY(sim.start());
-    PanelDriver panel;
-    panel.choosePort(sim.device());
-    QString hexAfterSend;
-    panel.at(150, [&] { panel.form.controls().Command1[10]->click(); });  // bit 2
-    panel.stopAt(400);
-    panel.pressStart();
+    Run run;
+    QVERIFY(run.poll([&] { run.c.Command1[10]->click(); }, 400));  // bit 2
 
-    QVERIFY(sim.commands().contains(QStringLiteral("*O 04")));
-    QCOMPARE(panel.form.controls().Text1[1]->text(), QStringLiteral("04"));  // as the board reports it
-    QCOMPARE(panel.form.state().OutputPort, 4);
-    QCOMPARE(panel.form.controls().Command1[10]->colour(), design::LightRed);
+    QVERIFY(run.sim.commands().contains(QStringLiteral("*O 04")));
+    QCOMPARE(run.c.Text1[1]->text(), QStringLiteral("04"));  // as the board reports it
+    QCOMPARE(run.panel.form.state().OutputPort, 4);
+    QCOMPARE(run.c.Command1[10]->colour(), design::LightRed);
   }
 
   void boardClockFollowsASet() {
-    SimProcess sim({"--fast", "--no-link"});
-    QVERIFY(sim.start());
-    PanelDriver panel;
-    panel.choosePort(sim.device());
-    const Form1Controls &c = panel.form.controls();
-    panel.at(150, [&] {
+    Run run;
+    const Form1Controls &c = run.c;
+    QVERIFY(run.poll([&] {
       c.Text5[0]->setText(QStringLiteral("2031-02-03"));
       c.Text5[1]->setText(QStringLiteral("04:05:06"));
       c.Command4->click();
-    });
-    panel.stopAt(600);
-    panel.pressStart();
+    }));
 
-    QVERIFY(sim.commands().contains(QStringLiteral("*C 310203 040506")));
+    QVERIFY(run.sim.commands().contains(QStringLiteral("*C 310203 040506")));
     QCOMPARE(c.Text5[0]->text(), QStringLiteral("2031-02-03"));
     QVERIFY2(c.Text5[1]->text().startsWith(QStringLiteral("04:05:0")), qPrintable(c.Text5[1]->text()));
   }
