@@ -12,4 +12,6 @@ cmake --build build -j"$(nproc)" --target boardpanel boardpanel-sim > /dev/null
 sim=$!
 trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null' EXIT
 sleep 0.3
+# It says why when it does not start (a COM1 that is not its own, say): then there is no board.
+kill -0 "$sim" 2>/dev/null || { status=0; wait "$sim" || status=$?; exit "$status"; }
 ./build/boardpanel
