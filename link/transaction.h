@@ -15,8 +15,8 @@ class BoardLink : public QObject {
 public:
   explicit BoardLink(SerialLine &line, QObject *parent = nullptr);
 
-  // Sends `command` (ending in CR) as exactly one line (protocol::encodeCommand) and returns the reply line, CR included, with anything
-  // that came after the CR in the same read. A reply without a CR in time becomes the
+  // Sends `command` (ending in CR) as exactly one line (protocol::encodeCommand) and returns
+  // the reply line, CR included, with anything that came after the CR in the same read. A reply without a CR in time becomes the
   // question-mark text. Empty when the port is not open (nothing sent, nothing reported), or
   // when the line was lost while sending or waiting (SerialLine::errorString() says why).
   // Window events keep being handled while it waits.
