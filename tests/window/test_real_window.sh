@@ -98,4 +98,17 @@ for ending in close TERM INT HUP; do
   [[ -z "$left" ]] || fail "lock file left behind: $left"
   device_is_free "$device" || fail "$device is not free"
 done
+
+# Idle, with no port open, a signal ends it just the same.
+ending="TERM while idle"
+"$panel" 2> "$work/panel.err" &
+panel_pid=$!
+pids+=($panel_pid)
+timeout 10 xdotool search --sync --pid "$panel_pid" --name "KQ/5172-LNK demo" > /dev/null || fail "no window"
+kill -s TERM "$panel_pid"
+status=0
+timeout 5 tail --pid="$panel_pid" -f /dev/null || fail "the panel was still running 5 s later"
+wait "$panel_pid" || status=$?
+(( status == 0 )) || fail "exit status $status"
+echo "$ending: exit status $status"
 echo "PASS"
