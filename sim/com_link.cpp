@@ -35,39 +35,42 @@ std::optional<std::string> linkDirectory(std::string &warning) {
   return path;
 }
 
-std::string refusal(const std::string &what) {
-  return what + "; left alone. Choose another number with --com N, or make no link with --no-link.";
-}
+// What stands at `path`, and whether the board may put its link there.
+struct Entry {
+  enum Kind { Nothing, Replaceable, Foreign } kind = Nothing;
+  std::string why;  // for Foreign: what it is
+};
 
-// Why the entry at `path` must be left alone, or nothing when the board may put its link there:
-// there is none, it is a link whose target is gone, or it already points at `target`.
-std::optional<std::string> whyNotOurs(const std::string &path, const std::string &target) {
+// A link whose target is certainly gone (as a killed board leaves it), or one that already points
+// at `target`, is replaceable; a file, or a link to something that is there or cannot be looked
+// at (it may well be someone's device), is not.
+Entry examine(const std::string &path, const std::string &target) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0)
-    return std::nullopt;
+    return {};
   if (!S_ISLNK(st.st_mode))
-    return path + " exists and is not a link";
+    return {Entry::Foreign, path + " exists and is not a link"};
   const std::optional<std::string> old = readLink(path);
-  if (old == target)
-    return std::nullopt;
-  // Only a target that is certainly gone makes a link dangling; one that cannot be looked at
-  // may well be someone's device.
   struct stat behind {};
-  if (stat(path.c_str(), &behind) != 0 && (errno == ENOENT || errno == ENOTDIR))
-    return std::nullopt;
-  return path + " points at " + old.value_or("?") + ", which is not this board's pty";
+  if (old == target || (stat(path.c_str(), &behind) != 0 && (errno == ENOENT || errno == ENOTDIR)))
+    return {Entry::Replaceable, {}};
+  return {Entry::Foreign, path + " points at " + old.value_or("?") + ", which is not this board's pty"};
 }
 
-// Puts the link in place in one step, so no reader sees it missing.
-bool placeLink(const std::string &path, const std::string &target, std::string &warning) {
+// A new link, which fails with EEXIST rather than replace one that another program (a second
+// board starting at the same moment) made since the look.
+bool makeLink(const std::string &path, const std::string &target) { return symlink(target.c_str(), path.c_str()) == 0; }
+
+// Over the old link in one step, so no reader sees it missing.
+bool replaceLink(const std::string &path, const std::string &target) {
   const std::string temporary = path + ".new." + std::to_string(getpid());
   unlink(temporary.c_str());
-  if (symlink(target.c_str(), temporary.c_str()) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-    warning = "cannot make " + path + ": " + std::strerror(errno);
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (symlink(target.c_str(), temporary.c_str()) == 0 && rename(temporary.c_str(), path.c_str()) == 0)
+    return true;
+  const int error = errno;
+  unlink(temporary.c_str());
+  errno = error;
+  return false;
 }
 
 } // namespace
@@ -78,13 +81,21 @@ ComLink::Outcome ComLink::create(int port, const std::string &target) {
   if (!dir)
     return outcome;
   std::string path = *dir + "/COM" + std::to_string(port);
-  if (auto why = whyNotOurs(path, target)) {
-    outcome.message = refusal(*why);
+  Entry entry = examine(path, target);
+  const bool placed = entry.kind == Entry::Nothing       ? makeLink(path, target)
+                      : entry.kind == Entry::Replaceable ? replaceLink(path, target)
+                                                         : false;
+  const int placeError = placed ? 0 : errno;
+  if (placeError == EEXIST && entry.kind == Entry::Nothing)
+    entry = examine(path, target);  // made by someone else just now
+  if (entry.kind == Entry::Foreign) {
+    outcome.message = entry.why + "; left alone. Choose another number with --com N, or make no link with --no-link.";
     outcome.refused = true;
-    return outcome;
-  }
-  if (placeLink(path, target, outcome.message))
+  } else if (!placed) {
+    outcome.message = "cannot make " + path + ": " + std::strerror(placeError);
+  } else {
     outcome.link.emplace(ComLink(std::move(path), target));
+  }
   return outcome;
 }
 

@@ -201,6 +201,7 @@ private slots:
   void comLinkOfSomeoneElseIsLeftAlone_data();
   void comLinkOfSomeoneElseIsLeftAlone();
   void comLinkLeftByAKilledBoardIsTakenOver();
+  void twoBoardsStartedAtOnceDoNotShareALink();
   void comLinkRepointedWhileRunningIsKept();
   void comLinkRefusedInASharedDirectory();
   void helpListsEveryOption();
@@ -600,6 +601,34 @@ void TestBoardsim::comLinkLeftByAKilledBoardIsTakenOver() {
   QVERIFY(board.process.waitForFinished(3000));
   QCOMPARE(board.process.exitCode(), 0);
   QVERIFY(!QFileInfo(runtime.link(1)).isSymLink());
+}
+
+void TestBoardsim::twoBoardsStartedAtOnceDoNotShareALink() {
+  RuntimeDir runtime;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
+  QProcess boards[2];
+  for (QProcess &board : boards) {
+    board.setProcessEnvironment(env);
+    board.start(qEnvironmentVariable("BOARDPANEL_SIM"), {"--fast", "--com", "2"});
+  }
+  // One of them makes COM2, the other finds it made and does not start.
+  QProcess *running = nullptr;
+  QVERIFY(QTest::qWaitFor([&] {
+    for (QProcess &board : boards)
+      if (board.state() == QProcess::NotRunning)
+        running = &board == &boards[0] ? &boards[1] : &boards[0];
+    return running != nullptr;
+  }, 5000));
+  QProcess &refused = running == &boards[0] ? boards[1] : boards[0];
+  QCOMPARE(refused.exitCode(), 1);
+  QVERIFY(refused.readAllStandardError().contains("--no-link"));
+  QVERIFY(running->canReadLine() || running->waitForReadyRead(5000));
+  QCOMPARE(linkTarget(runtime.link(2)), QString::fromUtf8(running->readLine()).trimmed());
+  running->terminate();
+  QVERIFY(running->waitForFinished(3000));
+  QCOMPARE(running->exitCode(), 0);
+  QVERIFY(!QFileInfo(runtime.link(2)).isSymLink());
 }
 
 void TestBoardsim::comLinkRepointedWhileRunningIsKept() {
