@@ -1,11 +1,52 @@
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
 
+#include "app/command_line.h"
+#include "i18n/translations.h"
 #include "panel/form1.h"
 #include "quit_signals.h"
 
+namespace {
+
+QStringList argumentList(int argc, char *argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// Help, version and mistakes are answered without a window system: only a core application
+// is made, for the translations.
+int answerWithoutWindow(int argc, char *argv[], const QStringList &arguments) {
+  QCoreApplication app(argc, argv);
+  i18n::installForEnvironment();
+  return commandline::print(commandline::parsePanelArguments(arguments));
+}
+
+void applyOptions(const commandline::PanelOptions &options, Form1 &form) {
+  if (!options.port.isEmpty())
+    form.controls().Combo1->setCurrentText(options.port);
+  if (options.start)
+    QTimer::singleShot(0, form.controls().Command2, &QPushButton::click);
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
+  QCoreApplication::setApplicationName(QStringLiteral("boardpanel"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(BOARDPANEL_VERSION));
+  const QStringList arguments = argumentList(argc, argv);
+  const commandline::Outcome outcome = commandline::parsePanelArguments(arguments);
+  if (outcome.action != commandline::Outcome::Action::Run)
+    return answerWithoutWindow(argc, argv, arguments);
+
   QApplication app(argc, argv);
+  i18n::installForEnvironment();
+  QGuiApplication::setDesktopFileName(QStringLiteral("boardpanel"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("boardpanel"), QIcon(QStringLiteral(":/boardpanel.svg"))));
   Form1 form;
+  applyOptions(outcome.options, form);
   // A signal to end is a request to close the window: Form1 lets a running loop finish first.
   QuitSignals quitSignals;
   QObject::connect(&quitSignals, &QuitSignals::received, &form, &QWidget::close);

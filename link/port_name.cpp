@@ -1,7 +1,9 @@
 #include "link/port_name.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
@@ -12,8 +14,48 @@
 namespace portname {
 
 namespace {
+
 constexpr int HighestPortNumber = 255;
+
+struct PortName {
+  Q_DECLARE_TR_FUNCTIONS(PortName)
+};
+
+bool isComName(const QString &text) {
+  static const QRegularExpression com(QStringLiteral("^COM[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
+  return com.match(text).hasMatch();
 }
+
+std::optional<QString> bareDevice(const QString &text, const QString &devRoot) {
+#ifdef Q_OS_UNIX
+  if (text.isEmpty() || text.contains(QStringLiteral("..")))
+    return std::nullopt;
+  const QString path = devRoot + u'/' + text;
+  if (isCharacterDevice(path))
+    return path;
+#else
+  Q_UNUSED(text);
+  Q_UNUSED(devRoot);
+#endif
+  return std::nullopt;
+}
+
+Resolved numberedPort(int number) {
+#ifdef Q_OS_WIN
+  return {QStringLiteral("COM%1").arg(number), {}, {}};
+#else
+  const QString dir = linkDirectory();
+  const QString link = dir + QStringLiteral("/COM%1").arg(number);
+  if (isPrivateDirectory(dir) && QFileInfo(link).isSymLink())
+    return {link, {}, {}};
+  Resolved fallback{QStringLiteral("/dev/ttyS%1").arg(number - 1), {}, {}};
+  if (const QString why = whyNotPrivate(dir); !why.isEmpty())
+    fallback.note = PortName::tr("the link directory %1 was ignored: %2").arg(dir, why);
+  return fallback;
+#endif
+}
+
+} // namespace
 
 std::optional<int> trailingNumber(const QString &text) {
   qsizetype start = text.size();
@@ -39,34 +81,48 @@ QString linkDirectory() {
 #endif
 }
 
-bool isPrivateDirectory(const QString &dir) {
+QString whyNotPrivate(const QString &dir) {
 #ifdef Q_OS_UNIX
   struct stat info {};
   if (::lstat(QFile::encodeName(dir).constData(), &info) != 0)
-    return false;
-  return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return {};
+  if (!S_ISDIR(info.st_mode))
+    return PortName::tr("it is not a directory");
+  if (info.st_uid != ::getuid())
+    return PortName::tr("it belongs to another user");
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return PortName::tr("others may write to it (chmod 700 mends it)");
+  return {};
 #else
-  return QFileInfo(dir).isDir();
+  Q_UNUSED(dir);
+  return {};
 #endif
 }
 
-Resolved resolve(const QString &chooserText) {
+bool isPrivateDirectory(const QString &dir) { return QFileInfo(dir).isDir() && whyNotPrivate(dir).isEmpty(); }
+
+bool isCharacterDevice(const QString &path) {
+#ifdef Q_OS_UNIX
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+#else
+  Q_UNUSED(path);
+  return false;
+#endif
+}
+
+Resolved resolve(const QString &chooserText, const QString &devRoot) {
   const QString text = chooserText.trimmed();
   if (text.startsWith(u'/'))
-    return {text, {}};
+    return {text, {}, {}};
+  if (!isComName(text)) {
+    if (const std::optional<QString> device = bareDevice(text, devRoot))
+      return {*device, {}, {}};
+  }
   const std::optional<int> number = trailingNumber(text);
   if (!number || *number < 1)
-    return {{}, QStringLiteral("\"%1\" names no port: choose COM1 to COM10 or type a device path such as /dev/ttyUSB0")
-                    .arg(chooserText)};
-#ifdef Q_OS_WIN
-  return {QStringLiteral("COM%1").arg(*number), {}};
-#else
-  const QString dir = linkDirectory();
-  const QString link = dir + QStringLiteral("/COM%1").arg(*number);
-  if (isPrivateDirectory(dir) && QFileInfo(link).isSymLink())
-    return {link, {}};
-  return {QStringLiteral("/dev/ttyS%1").arg(*number - 1), {}};
-#endif
+    return {{}, PortName::tr("\"%1\" names no port: choose COM1 to COM10 or type a device path such as /dev/ttyUSB0").arg(chooserText), {}};
+  return numberedPort(*number);
 }
 
 } // namespace portname

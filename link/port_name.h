@@ -16,17 +16,27 @@ std::optional<int> trailingNumber(const QString &text);
 // $XDG_RUNTIME_DIR/boardpanel, or /tmp/boardpanel-<uid> without XDG_RUNTIME_DIR.
 QString linkDirectory();
 
+// Why `dir` is not private, when it exists but is not a real directory owned by this user that
+// no one else may write. Empty when it is private or does not exist.
+QString whyNotPrivate(const QString &dir);
+
 // True when `dir` exists, is a real directory owned by this user, and no one else may write it.
 bool isPrivateDirectory(const QString &dir);
+
+// True when `path` is a character device, or a link to one.
+bool isCharacterDevice(const QString &path);
 
 struct Resolved {
   QString device;   // what is handed to the serial port; empty when `error` is set
   QString error;    // a plain reason when the text names no port
+  QString note;     // what the user may want to know if the open fails (an ignored link directory)
 };
 
-// "/..." is a device path, used as it stands. "COMn" (any text ending in n) is the n-th port:
-// the link COMn in linkDirectory() when that directory is private and the link exists,
-// else /dev/ttyS(n-1) on Linux; COMn itself on Windows.
-Resolved resolve(const QString &chooserText);
+// "/..." is a device path, used as it stands. "COMn" is the n-th port: the link COMn in
+// linkDirectory() when that directory is private and the link exists, else /dev/ttyS(n-1) on
+// Linux; COMn itself on Windows. A bare name such as "ttyUSB0" or "serial/by-id/usb-..." names
+// `devRoot`/name when that is a character device (or a link to one) and the name has no "..".
+// Any other text ending in a number n is taken as COMn.
+Resolved resolve(const QString &chooserText, const QString &devRoot = QStringLiteral("/dev"));
 
 } // namespace portname

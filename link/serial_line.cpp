@@ -1,8 +1,10 @@
 #include "link/serial_line.h"
 
 #include "link/line_settings.h"
+#include "link/port_lock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -19,28 +21,39 @@ bool userMayReadAndWrite(const QString &device) {
 #endif
 }
 
-// The plain sentence for a failed open, from the port's error code (not its errorString,
-// which Qt leaves stale in some cases).
-QString openFailureReason(QSerialPort::SerialPortError error, const QString &errorText, const QString &device) {
-  switch (error) {
-  case QSerialPort::DeviceNotFoundError:
-    return QStringLiteral("%1: no such port").arg(device);
-  case QSerialPort::PermissionError:
-    // Refused although the user may read and write it: someone else has it (a lock file, or
-    // an exclusive open that Qt reports as a permission error too).
-    if (errorText.contains(QStringLiteral("lock"), Qt::CaseInsensitive) || userMayReadAndWrite(device))
-      return QStringLiteral("%1: another program holds the port").arg(device);
+// The device a path names in the end, links resolved; empty when there is nothing there.
+// Locks are taken on that device, so that two names of one port exclude each other.
+QString deviceBehind(const QString &path) {
 #ifdef Q_OS_UNIX
-    return QStringLiteral("%1: permission denied (the user needs to be in the dialout group)").arg(device);
+  return QFileInfo(path).canonicalFilePath();
 #else
-    return QStringLiteral("%1: access denied, or another program holds the port").arg(device);
+  return path;
 #endif
-  default:
-    return QStringLiteral("%1: cannot be opened (%2)").arg(device, errorText);
-  }
 }
 
 } // namespace
+
+// The plain sentence for a failed open, from the port's error code (not its errorString,
+// which Qt leaves stale in some cases).
+QString SerialLine::openFailureReason(QSerialPort::SerialPortError error, const QString &errorText,
+                                      const QString &device) const {
+  switch (error) {
+  case QSerialPort::DeviceNotFoundError:
+    return tr("%1: no such port").arg(device);
+  case QSerialPort::PermissionError:
+    // Refused although the user may read and write it: someone else has it (a lock file, or
+    // an exclusive open that Qt reports as a permission error too).
+    if (errorText.contains(tr("lock"), Qt::CaseInsensitive) || userMayReadAndWrite(device))
+      return tr("%1: another program holds the port").arg(device);
+#ifdef Q_OS_UNIX
+    return tr("%1: permission denied (the user needs to be in the dialout group)").arg(device);
+#else
+    return tr("%1: access denied, or another program holds the port").arg(device);
+#endif
+  default:
+    return tr("%1: cannot be opened (%2)").arg(device, errorText);
+  }
+}
 
 SerialLine::SerialLine(QObject *parent) : QObject(parent) {
   connect(&port_, &QSerialPort::readyRead, this, &SerialLine::dataArrived);
@@ -53,7 +66,46 @@ bool SerialLine::open(const QString &device) {
   closeQuietly();
   device_ = device;
   errorString_.clear();
-  port_.setPortName(device);
+  if (!openLocked(device))
+    return false;
+  // Whatever waited on the line before we came is not a reply to us.
+  port_.clear(QSerialPort::AllDirections);
+  return true;
+}
+
+// Our own look at the lock file comes first: Qt's would replace another program's. The flock
+// taken at once after the open shuts out every program that uses one, even one that came in
+// between; the lock file then gets this process's PID in the common form.
+bool SerialLine::openLocked(const QString &device) {
+  const QString target = deviceBehind(device);
+  if (target.isEmpty()) {
+    errorString_ = tr("%1: no such port").arg(device);
+    return false;
+  }
+  if (const portlock::Check check = portlock::checkLockFile(target); !check.free) {
+    errorString_ = QStringLiteral("%1: %2").arg(device, check.reason);
+    return false;
+  }
+  configurePort(target);
+  if (!port_.open(QIODevice::ReadWrite)) {
+    errorString_ = openFailureReason(port_.error(), port_.errorString(), device);
+    port_.clearError();
+    return false;
+  }
+  QString held;
+  if (!portlock::takeDeviceLock(static_cast<int>(port_.handle()), &held)
+      || !portlock::writeLockFile(target, portlock::lockDirectory(), &held)) {
+    port_.close();
+    port_.clearError();
+    errorString_ = QStringLiteral("%1: %2").arg(device, held);
+    return false;
+  }
+  lockedDevice_ = target;
+  return true;
+}
+
+void SerialLine::configurePort(const QString &target) {
+  port_.setPortName(target);
   // Set before the port opens, these only record the values: open() applies them and fails
   // when the device refuses one.
   port_.setBaudRate(line::BaudRate);
@@ -62,14 +114,6 @@ bool SerialLine::open(const QString &device) {
   port_.setStopBits(static_cast<QSerialPort::StopBits>(line::StopBits));
   port_.setFlowControl(QSerialPort::NoFlowControl);
   port_.setReadBufferSize(line::ReceiveBufferSize);
-  if (!port_.open(QIODevice::ReadWrite)) {
-    errorString_ = openFailureReason(port_.error(), port_.errorString(), device);
-    port_.clearError();
-    return false;
-  }
-  // Whatever waited on the line before we came is not a reply to us.
-  port_.clear(QSerialPort::AllDirections);
-  return true;
 }
 
 void SerialLine::close() { closeQuietly(); }
@@ -78,6 +122,14 @@ void SerialLine::closeQuietly() {
   if (port_.isOpen())
     port_.close();
   port_.clearError();
+  releaseLockFile();
+}
+
+void SerialLine::releaseLockFile() {
+  if (lockedDevice_.isEmpty())
+    return;
+  portlock::removeLockFile(lockedDevice_);
+  lockedDevice_.clear();
 }
 
 bool SerialLine::isOpen() const { return port_.isOpen(); }
@@ -127,9 +179,10 @@ void SerialLine::onError(QSerialPort::SerialPortError error) {
 void SerialLine::loseLine() {
   if (!port_.isOpen())
     return;
-  errorString_ = QStringLiteral("%1: the port went away (cable unplugged or device closed)").arg(device_);
+  errorString_ = tr("%1: the port went away (cable unplugged or device closed)").arg(device_);
   port_.close();
   port_.clearError();
+  releaseLockFile();
   emit lost();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one object that owns the serial port. It opens it with the line's settings (19200 8N1,
-// no flow control; link/line_settings.h), moves bytes, and handles every port error once: on a
+// no flow control; link/line_settings.h) and holds the locks other serial programs honour
+// while it is open (link/port_lock.h), moves bytes, and handles every port error once: on a
 // read, write or resource error (the cable pulled, the other end gone) it closes the port and
 // reports `lost` a single time.
 //
@@ -20,7 +21,9 @@ public:
   explicit SerialLine(QObject *parent = nullptr);
   ~SerialLine() override;
 
-  // Opens `device` (a path such as /dev/ttyUSB0, or a system port name). False on failure.
+  // Opens `device` (a path such as /dev/ttyUSB0, or a system port name); a link is followed to
+  // its device, which is what gets locked. False on failure: no such port, no permission, or
+  // another program holds it (named where it can be).
   bool open(const QString &device);
   void close();
   bool isOpen() const;
@@ -42,11 +45,16 @@ signals:
   void lost();
 
 private:
+  QString openFailureReason(QSerialPort::SerialPortError error, const QString &errorText, const QString &device) const;
+  bool openLocked(const QString &device);
+  void configurePort(const QString &target);
   void onError(QSerialPort::SerialPortError error);
   void loseLine();
   void closeQuietly();
+  void releaseLockFile();
 
   QSerialPort port_;
   QString device_;
   QString errorString_;
+  QString lockedDevice_;  // the device whose lock file is ours while the port is open
 };

@@ -40,7 +40,9 @@ bool PollingLoop::openChosenPort() {
     return false;
   }
   if (!line_.open(port.device)) {
-    const QString reason = line_.errorString();
+    QString reason = line_.errorString();
+    if (!port.note.isEmpty())
+      reason = tr("%1; %2").arg(reason, port.note);
     showProblem(port.device == chosen ? reason : QStringLiteral("%1 (%2)").arg(chosen, reason));
     return false;
   }

@@ -1,5 +1,7 @@
 // How the port chooser's text names a device: the trailing number, the per-user link directory
-// and when a link in it is trusted.
+// and when a link in it is trusted, bare device names; and what the chooser's list holds. A /dev
+// tree built in a temporary directory, with links to distinct real character devices, stands
+// in for the adapters.
 
 #include <QDir>
 #include <QFile>
@@ -9,15 +11,163 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "link/port_list.h"
 #include "link/port_name.h"
 #include "support/scoped_env.h"
+
+Q_DECLARE_METATYPE(QList<portlist::FoundPort>)
+
+namespace {
+
+const QStringList Designed = {"COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "COM10", "COM2", "COM1"};
+
+bool makeLink(const QString &target, const QString &link) {
+  QDir().mkpath(QFileInfo(link).path());
+  return QFile::link(target, link);
+}
+
+} // namespace
 
 class PortNameTest : public QObject {
   Q_OBJECT
 
   static void makeMode(const QString &path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
 
+  QTemporaryDir dev_;       // the injected /dev
+  QTemporaryDir runtime_;   // XDG_RUNTIME_DIR, holding the per-user link directory
+  QString root_;
+  QString links_;
+
+  void setLinkDirectory(const QString &kind) {
+    QDir(links_).removeRecursively();
+    if (kind == "none")
+      return;
+    QDir().mkpath(links_);
+    makeMode(links_, kind == "shared" ? 0777 : 0700);
+    for (int n : {3, 4})
+      QVERIFY(makeLink(root_ + "/ttyUSB1", links_ + QStringLiteral("/COM%1").arg(n)));
+  }
+
+  QString expand(QString text) const {
+    return text.replace("{root}", root_).replace("{links}", links_);
+  }
+
 private slots:
+  void initTestCase() {
+    QVERIFY(dev_.isValid() && runtime_.isValid());
+    root_ = dev_.path();
+    makeMode(runtime_.path(), 0700);
+    links_ = runtime_.path() + QStringLiteral("/boardpanel");
+    // Distinct real character devices behind the adapter names.
+    QVERIFY(makeLink("/dev/null", root_ + "/ttyS0"));
+    QVERIFY(makeLink("/dev/zero", root_ + "/ttyUSB0"));
+    QVERIFY(makeLink("/dev/full", root_ + "/ttyUSB1"));
+    QVERIFY(makeLink("/dev/urandom", root_ + "/ttyACM1"));
+    QVERIFY(makeLink("/dev/null", root_ + "/COM3"));
+    QVERIFY(makeLink("../../ttyUSB0", root_ + "/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0"));
+    QVERIFY(makeLink("/dev/random", root_ + "/serial/by-id/usb-Prolific_PL2303-if00-port0"));
+    QVERIFY(makeLink(root_ + "/gone", root_ + "/ttyUSB9"));  // a pulled adapter's dangling link
+    QFile plain(root_ + "/notes2");
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+  }
+
+  void textsNameTheirDevices_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("linkDirectory");  // none, private or shared
+    QTest::addColumn<QString>("device");         // empty: the text names no port
+    QTest::addColumn<QString>("note");           // part of the note for a failed open
+
+    QTest::newRow("bare name") << "ttyUSB0" << "none" << "{root}/ttyUSB0" << "";
+    QTest::newRow("bare ACM name") << "ttyACM1" << "none" << "{root}/ttyACM1" << "";
+    QTest::newRow("blanks around a bare name") << " ttyUSB1 " << "none" << "{root}/ttyUSB1" << "";
+    QTest::newRow("by-id link") << "serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0" << "none"
+                                << "{root}/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0" << "";
+    QTest::newRow("path as it stands") << "/dev/ttyUSB0" << "none" << "/dev/ttyUSB0" << "";
+    QTest::newRow("missing bare name keeps the digit rule") << "ttyUSB7" << "none" << "/dev/ttyS6" << "";
+    QTest::newRow("dangling link keeps the digit rule") << "ttyUSB9" << "none" << "/dev/ttyS8" << "";
+    QTest::newRow("plain file keeps the digit rule") << "notes2" << "none" << "/dev/ttyS1" << "";
+    QTest::newRow("dot-dot is never a bare name") << "serial/by-id/../../ttyACM1" << "none" << "/dev/ttyS0" << "";
+    QTest::newRow("dot-dot to port zero") << "serial/../ttyUSB0" << "none" << "" << "";
+    QTest::newRow("trailing digits") << "port 12" << "none" << "/dev/ttyS11" << "";
+    QTest::newRow("no digits") << "hello" << "none" << "" << "";
+    QTest::newRow("COMn without a link directory") << "COM4" << "none" << "/dev/ttyS3" << "";
+    QTest::newRow("COMn through its link") << "COM4" << "private" << "{links}/COM4" << "";
+    QTest::newRow("COMn without its link") << "COM5" << "private" << "/dev/ttyS4" << "";
+    QTest::newRow("COMn is never a bare name") << "COM3" << "none" << "/dev/ttyS2" << "";
+    QTest::newRow("lower-case COMn") << "com3" << "private" << "{links}/COM3" << "";
+    QTest::newRow("COMn beside a shared directory") << "COM4" << "shared" << "/dev/ttyS3"
+                                                    << "{links} was ignored: others may write to it";
+  }
+
+  void textsNameTheirDevices() {
+    QFETCH(QString, text);
+    QFETCH(QString, linkDirectory);
+    QFETCH(QString, device);
+    QFETCH(QString, note);
+    const ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    setLinkDirectory(linkDirectory);
+
+    const portname::Resolved resolved = portname::resolve(text, root_);
+    QCOMPARE(resolved.device, expand(device));
+    QCOMPARE(resolved.error.isEmpty(), !device.isEmpty());
+    if (note.isEmpty())
+      QCOMPARE(resolved.note, QString());
+    else
+      QVERIFY2(resolved.note.contains(expand(note)), qPrintable(resolved.note));
+    setLinkDirectory("none");
+  }
+
+  void chooserListsEachDeviceOnce_data() {
+    using portlist::FoundPort;
+    QTest::addColumn<QList<FoundPort>>("found");
+    QTest::addColumn<QStringList>("expected");  // after the designed entries
+    QTest::addColumn<QStringList>("details");   // parallel to expected
+
+    const QString byIdFtdi = "{root}/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0";
+    const QString byIdProlific = "{root}/serial/by-id/usb-Prolific_PL2303-if00-port0";
+    const FoundPort ftdi{root_ + "/ttyUSB0", "FT232R USB UART", "FTDI", "A1B2C3"};
+    const FoundPort uart{root_ + "/ttyS0", {}, {}, {}};
+    const FoundPort second{root_ + "/ttyUSB1", "USB-Serial Controller", "Prolific", {}};
+
+    QTest::newRow("nothing found: the stable names alone")
+        << QList<FoundPort>{} << QStringList{byIdFtdi, byIdProlific} << QStringList{"", ""};
+    QTest::newRow("stable name replaces the path")
+        << QList<FoundPort>{ftdi} << QStringList{byIdFtdi, byIdProlific}
+        << QStringList{"FT232R USB UART, FTDI, serial number A1B2C3", ""};
+    QTest::newRow("in the order found") << QList<FoundPort>{second, uart, ftdi}
+                                        << QStringList{"{root}/ttyUSB1", "{root}/ttyS0", byIdFtdi, byIdProlific}
+                                        << QStringList{"USB-Serial Controller, Prolific", "", "FT232R USB UART, FTDI, serial number A1B2C3", ""};
+    QTest::newRow("one device reported twice")
+        << QList<FoundPort>{ftdi, ftdi, second} << QStringList{byIdFtdi, "{root}/ttyUSB1", byIdProlific}
+        << QStringList{"FT232R USB UART, FTDI, serial number A1B2C3", "USB-Serial Controller, Prolific", ""};
+    QTest::newRow("two names of one device")
+        << QList<FoundPort>{second, FoundPort{root_ + "/ttyS0", {}, {}, {}}, FoundPort{root_ + "/COM3", "alias", {}, {}}}
+        << QStringList{"{root}/ttyUSB1", "{root}/ttyS0", byIdFtdi, byIdProlific}
+        << QStringList{"USB-Serial Controller, Prolific", "", "", ""};
+    QTest::newRow("reported stable name itself")
+        << QList<FoundPort>{FoundPort{root_ + "/serial/by-id/usb-Prolific_PL2303-if00-port0", "PL2303", {}, "X9"}}
+        << QStringList{byIdProlific, byIdFtdi} << QStringList{"PL2303, serial number X9", ""};
+  }
+
+  void chooserListsEachDeviceOnce() {
+    QFETCH(QList<portlist::FoundPort>, found);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, details);
+
+    const QList<portlist::ChooserEntry> entries = portlist::chooserList(Designed, found, root_);
+    QStringList texts, shownDetails;
+    for (const portlist::ChooserEntry &entry : entries) {
+      texts << entry.text;
+      shownDetails << entry.details;
+    }
+    QCOMPARE(texts.mid(0, Designed.size()), Designed);
+    QStringList wanted;
+    for (const QString &text : expected)
+      wanted << expand(text);
+    QCOMPARE(texts.mid(Designed.size()), wanted);
+    QCOMPARE(shownDetails.mid(Designed.size()), details);
+  }
+
   void portTextsGiveTheirNumbers_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("number");

@@ -1,0 +1,121 @@
+// The panel's command line: what each option asks for, and that help, version and mistakes are
+// answered by the real program without a display.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include "app/command_line.h"
+
+using commandline::Outcome;
+
+Q_DECLARE_METATYPE(Outcome::Action)
+
+namespace {
+
+QString boardpanelPath() {
+  const QString path = qEnvironmentVariable("BOARDPANEL");
+  return path.isEmpty() ? QStringLiteral("boardpanel") : path;
+}
+
+} // namespace
+
+class CommandLine : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    QCoreApplication::setApplicationName("boardpanel");
+    QCoreApplication::setApplicationVersion("1.2.3");
+  }
+
+  void argumentsGiveTheirOutcome_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Outcome::Action>("action");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("textHolds");
+
+    using A = Outcome::Action;
+    QTest::newRow("nothing: the design") << QStringList{} << A::Run << "" << false << 0 << QStringList{};
+    QTest::newRow("--port") << QStringList{"--port", "COM5"} << A::Run << "COM5" << false << 0 << QStringList{};
+    QTest::newRow("--port=") << QStringList{"--port=ttyUSB0"} << A::Run << "ttyUSB0" << false << 0 << QStringList{};
+    QTest::newRow("port alone") << QStringList{"/dev/ttyUSB0"} << A::Run << "/dev/ttyUSB0" << false << 0 << QStringList{};
+    QTest::newRow("--start") << QStringList{"--start"} << A::Run << "" << true << 0 << QStringList{};
+    QTest::newRow("--start and port") << QStringList{"--start", "ttyACM0"} << A::Run << "ttyACM0" << true << 0 << QStringList{};
+    QTest::newRow("window-system option") << QStringList{"-platform", "offscreen", "COM3"} << A::Run << "COM3" << false << 0 << QStringList{};
+    QTest::newRow("--help") << QStringList{"--help"} << A::Print << "" << false << 0 << QStringList{"--port <PORT>", "--start", "[PORT]"};
+    QTest::newRow("-h") << QStringList{"-h"} << A::Print << "" << false << 0 << QStringList{"--version"};
+    QTest::newRow("--version") << QStringList{"--version"} << A::Print << "" << false << 0 << QStringList{"boardpanel 1.2.3"};
+    QTest::newRow("-v") << QStringList{"-v"} << A::Print << "" << false << 0 << QStringList{"boardpanel 1.2.3"};
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << A::Fail << "" << false << 2 << QStringList{"bogus", "--help"};
+    QTest::newRow("unknown short option") << QStringList{"-x", "COM1"} << A::Fail << "" << false << 2 << QStringList{"'x'"};
+    QTest::newRow("missing value") << QStringList{"--port"} << A::Fail << "" << false << 2 << QStringList{"port"};
+    QTest::newRow("two ports") << QStringList{"COM1", "COM2"} << A::Fail << "" << false << 2 << QStringList{"COM2"};
+    QTest::newRow("port given twice") << QStringList{"--port", "COM1", "COM2"} << A::Fail << "" << false << 2 << QStringList{"COM1", "COM2"};
+  }
+
+  void argumentsGiveTheirOutcome() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Outcome::Action, action);
+    QFETCH(QString, port);
+    QFETCH(bool, start);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, textHolds);
+
+    const Outcome outcome = commandline::parsePanelArguments(QStringList{"/usr/bin/boardpanel"} + arguments);
+    QCOMPARE(outcome.action, action);
+    QCOMPARE(outcome.options.port, port);
+    QCOMPARE(outcome.options.start, start);
+    QCOMPARE(outcome.exitCode, exitCode);
+    for (const QString &part : textHolds)
+      QVERIFY2(outcome.text.contains(part), qPrintable(outcome.text));
+  }
+
+  // The real program, with no display and no platform chosen: a window would abort it.
+  void answeredWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("help") << QStringList{"--help"} << "C.UTF-8" << 0 << "Press Start once the window is up." << "";
+    QTest::newRow("help in Japanese") << QStringList{"-h"} << "ja_JP.UTF-8" << 0 << "ウィンドウが開いたら開始を押します。" << "";
+    QTest::newRow("Qt's own help lines in Japanese") << QStringList{"-h"} << "ja_JP.UTF-8" << 0 << "オプション:" << "";
+    QTest::newRow("version") << QStringList{"--version"} << "C.UTF-8" << 0 << "boardpanel 1.0.0" << "";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "C.UTF-8" << 2 << "" << "frobnicate";
+    QTest::newRow("missing value") << QStringList{"--start", "--port"} << "C.UTF-8" << 2 << "" << "'--port'";
+  }
+
+  void answeredWithoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+      environment.remove(name);
+    environment.insert("LANG", language);
+    QProcess panel;
+    panel.setProcessEnvironment(environment);
+    panel.start(boardpanelPath(), arguments);
+    QVERIFY(panel.waitForFinished(30000));
+    const QString stdOut = QString::fromUtf8(panel.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(panel.readAllStandardError());
+    QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(panel.exitCode(), exitCode);
+    QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+    QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+    if (exitCode == 0)
+      QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
+    else
+      QVERIFY(stdOut.isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(CommandLine)
+#include "test_command_line.moc"

@@ -1,0 +1,200 @@
+// Sharing a port with other programs, on real pseudo-terminals: a port another program holds
+// (its lock file, its flock, reached directly or through a link) is refused and its lock file
+// left byte for byte as it was; a free or stale one is taken, and the panel's own locks exist
+// exactly while it polls.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "link/port_lock.h"
+#include "support/panel_driver.h"
+#include "support/pty_peer.h"
+
+namespace {
+
+QString lockFileOf(const QString &device) { return portlock::lockDirectory() + u'/' + portlock::lockFileName(device); }
+
+QByteArray contentOf(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &content) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// True when some other open file holds flock on the device.
+bool deviceIsFlocked(const QString &device) {
+  const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0)
+    return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+// A process that has already ended, so its PID is free.
+qint64 endedProcessId() {
+  QProcess process;
+  process.start("true");
+  if (!process.waitForStarted(30000))
+    return 0;
+  const qint64 pid = process.processId();
+  return process.waitForFinished(30000) ? pid : 0;
+}
+
+QByteArray fhsLine(qint64 pid) { return QStringLiteral("%1\n").arg(pid, 10).toLatin1(); }
+
+} // namespace
+
+class PortLocks : public QObject {
+  Q_OBJECT
+
+  QStringList filesToRemove_;
+
+private slots:
+  void cleanup() {
+    for (const QString &path : std::as_const(filesToRemove_))
+      QFile::remove(path);
+    filesToRemove_.clear();
+  }
+
+  void otherProgramsAreRespected_data() {
+    QTest::addColumn<QString>("holder");      // what another program holds before Start
+    QTest::addColumn<bool>("throughLink");    // the panel is given a link to the device
+    QTest::addColumn<QString>("ending");      // how polling ends once the port is taken
+    QTest::addColumn<QStringList>("rxHolds");  // when refused: what the message says
+
+    QTest::newRow("live lock file") << "live lock file" << false << "" << QStringList{"another program holds the port", "sleep"};
+    QTest::newRow("live lock file, no blanks") << "live lock, bare PID" << false << "" << QStringList{"another program holds the port", "sleep"};
+    QTest::newRow("lock file without a PID") << "unreadable lock file" << false << "" << QStringList{"another program holds the port", "LCK..pts_"};
+    QTest::newRow("held flock") << "flock" << false << "" << QStringList{"another program holds the port", "flock"};
+    QTest::newRow("link to a device with a live lock") << "live lock file" << true << "" << QStringList{"another program holds the port", "sleep"};
+    QTest::newRow("link to a flocked device") << "flock" << true << "" << QStringList{"another program holds the port"};
+    QTest::newRow("stale lock file, Stop") << "stale lock file" << false << "stop" << QStringList{};
+    QTest::newRow("free port, lost port") << "" << false << "lost" << QStringList{};
+    QTest::newRow("link to a free port, window closed") << "" << true << "close" << QStringList{};
+  }
+
+  void otherProgramsAreRespected() {
+    QFETCH(QString, holder);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, ending);
+    QFETCH(QStringList, rxHolds);
+
+    PtyPeer peer;
+    QVERIFY(peer.isValid());
+    const QString device = peer.device();
+    const QString lockFile = lockFileOf(device);
+    QVERIFY2(!QFile::exists(lockFile), qPrintable(lockFile));
+    filesToRemove_ << lockFile;
+
+    QProcess other;
+    if (holder == "live lock file" || holder == "live lock, bare PID") {
+      other.start("sleep", {"60"});
+      QVERIFY(other.waitForStarted(30000));
+      const qint64 pid = other.processId();
+      QVERIFY(writeFile(lockFile, holder == "live lock file" ? fhsLine(pid) : QByteArray::number(pid) + "\n"));
+    } else if (holder == "unreadable lock file") {
+      QVERIFY(writeFile(lockFile, "\x01\x02garbage\n"));
+    } else if (holder == "stale lock file") {
+      const qint64 pid = endedProcessId();
+      QVERIFY(pid > 0);
+      QVERIFY(writeFile(lockFile, fhsLine(pid)));
+    } else if (holder == "flock") {
+      other.start("flock", {"--exclusive", "--nonblock", device, "sleep", "60"});
+      QVERIFY(other.waitForStarted(30000));
+      QVERIFY(QTest::qWaitFor([&] { return deviceIsFlocked(device); }, 30000));
+    }
+    const QByteArray before = contentOf(lockFile);
+
+    QTemporaryDir links;
+    QString chosen = device;
+    if (throughLink) {
+      chosen = links.path() + "/adapter";
+      QVERIFY(QFile::link(device, chosen));
+    }
+
+    PanelDriver panel;
+    panel.choosePort(chosen);
+    bool lockedWhilePolling = false;
+    QByteArray firstLineWhilePolling;
+    panel.at(600, [&] {
+      const QByteArray content = contentOf(lockFile);
+      firstLineWhilePolling = content.left(content.indexOf('\n') + 1);
+      lockedWhilePolling = deviceIsFlocked(device);
+      if (ending == "lost")
+        peer.hangUp();
+      else if (ending == "close")
+        panel.form.close();
+      else
+        panel.form.controls().Command3->click();
+    });
+    panel.stopAt(15000);  // a safety net only
+    panel.pressStart();
+
+    if (!rxHolds.isEmpty()) {
+      for (const QString &part : rxHolds)
+        QVERIFY2(panel.rx().contains(part), qPrintable(panel.rx()));
+      QVERIFY2(peer.commands().isEmpty(), "nothing may be sent on a port another program holds");
+      QCOMPARE(contentOf(lockFile), before);
+      QCOMPARE(QFile::exists(lockFile), !before.isEmpty());
+      if (other.state() == QProcess::Running)  // the holder is named
+        QVERIFY2(panel.rx().contains(QStringLiteral("PID %1").arg(other.processId())), qPrintable(panel.rx()));
+    } else {
+      QVERIFY2(!peer.commands().isEmpty() || ending == "lost", qPrintable(panel.rx()));
+      QCOMPARE(firstLineWhilePolling, fhsLine(QCoreApplication::applicationPid()));
+      QVERIFY(lockedWhilePolling);
+      QVERIFY2(!QFile::exists(lockFile), qPrintable(contentOf(lockFile)));
+      QVERIFY(!QFile::exists(lockFileOf(chosen)));
+      if (ending != "lost")
+        QVERIFY(!deviceIsFlocked(device));
+    }
+    QVERIFY(panel.startEnabled() || ending == "close");
+    other.kill();
+    other.waitForFinished(30000);
+  }
+
+  // Each failure is told for what it is: nothing there, however long the path, is not a port
+  // that someone holds.
+  void missingDevicesAreNotHeld_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("short") << "/dev/ttyNOTHERE7";
+    QTest::newRow("about 250 characters") << QStringLiteral("/tmp/%1/ttyUSB0").arg(QString(240, u'x'));
+    QTest::newRow("over 300 characters") << QStringLiteral("/tmp/%1/%2").arg(QString(200, u'y'), QString(200, u'z'));
+  }
+
+  void missingDevicesAreNotHeld() {
+    QFETCH(QString, path);
+    PanelDriver panel;
+    panel.choosePort(path);
+    panel.pressStart();
+    QVERIFY2(panel.rx().contains("no such port"), qPrintable(panel.rx()));
+    QVERIFY2(!panel.rx().contains("holds"), qPrintable(panel.rx()));
+  }
+
+  void aLongLinkToAFreePortOpensIt() {
+    PtyPeer peer;
+    QTemporaryDir links;
+    const QString link = links.path() + u'/' + QString(240, u'p');
+    QVERIFY(QFile::link(peer.device(), link));
+    PanelDriver panel;
+    panel.choosePort(link);
+    panel.stopAt(400);
+    panel.pressStart();
+    QVERIFY2(!peer.commands().isEmpty(), qPrintable(panel.rx()));
+    QVERIFY(!QFile::exists(lockFileOf(peer.device())));
+  }
+};
+
+QTEST_MAIN(PortLocks)
+#include "test_port_locks.moc"
