@@ -43,7 +43,7 @@ QString SerialLine::openFailureReason(QSerialPort::SerialPortError error, const 
   case QSerialPort::PermissionError:
     // Refused although the user may read and write it: someone else has it (a lock file, or
     // an exclusive open that Qt reports as a permission error too).
-    if (errorText.contains(tr("lock"), Qt::CaseInsensitive) || userMayReadAndWrite(device))
+    if (errorText.contains(QStringLiteral("lock"), Qt::CaseInsensitive) || userMayReadAndWrite(device))
       return tr("%1: another program holds the port").arg(device);
 #ifdef Q_OS_UNIX
     return tr("%1: permission denied (the user needs to be in the dialout group)").arg(device);

@@ -4,9 +4,12 @@
 #include <QDateTime>
 
 #include "panel/composers.h"
+#include "panel/status_display.h"
 
 Form1::Form1(QWidget *parent) : QWidget(parent) {
   controls_ = buildForm1Controls(this);
+  ShowInputBits(state_, controls_);   // the bits start off: say so to a screen reader too
+  ShowOutputBits(state_, controls_);
   connectHandlers();
   connectMonitor();
   fillClockFromComputer();

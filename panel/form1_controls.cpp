@@ -1,6 +1,7 @@
 #include "panel/form1_controls.h"
 
 #include "panel/design.h"
+#include "panel/port_chooser.h"
 
 #include <QHash>
 #include <QLabel>
@@ -109,14 +110,7 @@ QWidget *makeTextBox(const design::ControlDesign &control, QWidget *container) {
 }
 
 QWidget *makeComboBox(const design::ControlDesign &control, QWidget *container) {
-  auto *combo = new QComboBox(container);
-  combo->setEditable(true);
-  // The chooser takes what is typed as it stands: no completion, nothing added to the list.
-  combo->setCompleter(nullptr);
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  for (const char *choice : design::portChoices())
-    combo->addItem(QString::fromUtf8(choice));
-  combo->setCurrentIndex(-1);
+  auto *combo = new PortChooser(container);
   combo->setEditText(text(control));
   return combo;
 }

@@ -1,13 +1,27 @@
 #include "panel/status_display.h"
 
+#include <QCoreApplication>
+
 #include "panel/design.h"
 #include "panel/number_format.h"
 
 namespace {
 
+struct StatusDisplay {
+  Q_DECLARE_TR_FUNCTIONS(StatusDisplay)
+};
+
+// The colour shows a bit to the eye; the accessible description tells a screen reader.
 void colourBits(const Form1Controls &form, int firstButton, int value, const QColor &set) {
-  for (int k = 0; k < 8; ++k)
-    form.Command1[firstButton + k]->setColour((value & (1 << k)) ? set : design::buttonFace());
+  const QString on = StatusDisplay::tr("on");
+  const QString off = StatusDisplay::tr("off");
+  for (int k = 0; k < 8; ++k) {
+    ColourButton *button = form.Command1[firstButton + k];
+    const bool isSet = (value & (1 << k)) != 0;
+    button->setColour(isSet ? set : design::buttonFace());
+    if (button->accessibleDescription() != (isSet ? on : off))
+      button->setAccessibleDescription(isSet ? on : off);
+  }
 }
 
 void showClock(Module1 &state, const Form1Controls &form, const StatusReading &reading) {

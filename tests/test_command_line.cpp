@@ -82,7 +82,7 @@ private slots:
     QTest::addColumn<QString>("err");
 
     QTest::newRow("help") << QStringList{"--help"} << "C.UTF-8" << 0 << "Press Start once the window is up." << "";
-    QTest::newRow("help in Japanese") << QStringList{"-h"} << "ja_JP.UTF-8" << 0 << "ウィンドウが開いたら開始を押します。" << "";
+    QTest::newRow("help in Japanese") << QStringList{"-h"} << "ja_JP.UTF-8" << 0 << "ウィンドウが開いたらスタートを押します。" << "";
     QTest::newRow("Qt's own help lines in Japanese") << QStringList{"-h"} << "ja_JP.UTF-8" << 0 << "オプション:" << "";
     QTest::newRow("version") << QStringList{"--version"} << "C.UTF-8" << 0 << "boardpanel 1.0.0" << "";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "C.UTF-8" << 2 << "" << "frobnicate";
