@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "app/command_line.h"
+#include "link/port_lock.h"
+#include "support/sim_process.h"
 
 using commandline::Outcome;
 
@@ -114,6 +116,42 @@ private slots:
       QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
     else
       QVERIFY(stdOut.isEmpty());
+  }
+
+  // The real program in an offscreen window, the simulated board on the port it is given.
+  void portAndStartReachTheWindow_data() {
+    QTest::addColumn<QStringList>("arguments");  // {port} stands for the board's device
+    QTest::addColumn<bool>("polls");
+    QTest::newRow("--port and --start") << QStringList{"--port", "{port}", "--start"} << true;
+    QTest::newRow("port alone and --start") << QStringList{"--start", "{port}"} << true;
+    QTest::newRow("--port= and --start") << QStringList{"--port={port}", "--start"} << true;
+    QTest::newRow("--port without --start waits for the user") << QStringList{"--port", "{port}"} << false;
+  }
+
+  void portAndStartReachTheWindow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, polls);
+    SimProcess board({"--no-link"});
+    QVERIFY(board.start());
+    arguments.replaceInStrings("{port}", board.device());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess panel;
+    panel.setProcessEnvironment(environment);
+    panel.start(boardpanelPath(), arguments);
+    QVERIFY(panel.waitForStarted(30000));
+    if (polls) {
+      QVERIFY2(board.waitForCommands(3, 30000), qPrintable(QString::fromUtf8(panel.readAllStandardError())));
+      QCOMPARE(board.commands().first(), QStringLiteral("*R"));
+    } else {
+      QTest::qWait(1500);
+      QCOMPARE(board.commands(), QStringList{});
+    }
+    panel.kill();
+    panel.waitForFinished(30000);
+    // Killed outright, it could not take its lock file away.
+    QFile::remove(portlock::lockDirectory() + u'/' + portlock::lockFileName(board.device()));
   }
 };
 

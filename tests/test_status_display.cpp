@@ -1,5 +1,6 @@
 // Status replies decoded into real widgets.
 
+#include <QAccessible>
 #include <QTest>
 
 #include "panel/design.h"
@@ -111,6 +112,30 @@ private slots:
     QCOMPARE(texts(c().Text10) + texts(c().Text2) + texts(c().Text1) + texts(c().Text5), before);
     QCOMPARE(state().ClockEdited, clockEdited);
     QCOMPARE(state().OutputPort, 5);
+  }
+
+  // A screen reader hears each bit as on or off, following the reply as the colours do.
+  void bitButtonsSayWhetherTheirBitIsOn() {
+    auto spoken = [this](int button) {
+      QAccessibleInterface *face = QAccessible::queryAccessibleInterface(c().Command1[button]);
+      return face ? face->text(QAccessible::Description) : QString();
+    };
+    for (int button = 0; button < 16; ++button)
+      QCOMPARE(spoken(button), QStringLiteral("off"));
+    show(Captures);  // output 05, input A3
+    const QString output = QStringLiteral("on,off,on,off,off,off,off,off");
+    const QString input = QStringLiteral("on,on,off,off,off,on,off,on");
+    QStringList heard;
+    for (int bit = 0; bit < 8; ++bit)
+      heard << spoken(8 + bit);
+    QCOMPARE(heard.join(u','), output);
+    heard.clear();
+    for (int bit = 0; bit < 8; ++bit)
+      heard << spoken(bit);
+    QCOMPARE(heard.join(u','), input);
+    show(QStringLiteral(":R 00 00 0010 0188 01FF 0200 FFFF 03FF 061222 172445\r"));
+    for (int button = 0; button < 16; ++button)
+      QCOMPARE(spoken(button), QStringLiteral("off"));
   }
 };
 

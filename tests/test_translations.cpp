@@ -1,0 +1,82 @@
+// The language of the project's texts follows the user's locale: Japanese for Japanese users,
+// English for everyone else; Qt's own texts come along. The design's captions never change.
+
+#include <QTest>
+
+#include "i18n/translations.h"
+#include "panel/design.h"
+#include "support/panel_driver.h"
+#include "support/scoped_env.h"
+
+namespace {
+
+using Variables = QMap<QString, QString>;
+
+i18n::Environment environmentOf(const Variables &variables) {
+  return [variables](const char *name) { return variables.value(QString::fromLatin1(name)); };
+}
+
+} // namespace
+
+class TranslationsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void cleanup() { i18n::install(QStringLiteral("en")); }
+
+  void localeChoosesTheLanguage_data() {
+    QTest::addColumn<Variables>("variables");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("nothing set") << Variables{} << "en";
+    QTest::newRow("LANG Japanese") << Variables{{"LANG", "ja_JP.UTF-8"}} << "ja";
+    QTest::newRow("LANG C.UTF-8") << Variables{{"LANG", "C.UTF-8"}} << "en";
+    QTest::newRow("LANG English") << Variables{{"LANG", "en_US.UTF-8"}} << "en";
+    QTest::newRow("LANG German: English") << Variables{{"LANG", "de_DE.UTF-8"}} << "en";
+    QTest::newRow("LC_MESSAGES before LANG") << Variables{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}} << "ja";
+    QTest::newRow("LC_ALL before LC_MESSAGES") << Variables{{"LC_ALL", "C"}, {"LC_MESSAGES", "ja_JP.UTF-8"}} << "en";
+    QTest::newRow("LANGUAGE first") << Variables{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja:en"}} << "ja";
+    QTest::newRow("LANGUAGE passes over what we lack") << Variables{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "fr:ja"}} << "ja";
+    QTest::newRow("LANGUAGE English first") << Variables{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "en:ja"}} << "en";
+    QTest::newRow("LANGUAGE ignored under C") << Variables{{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "ja"}} << "en";
+    QTest::newRow("EUC-JP locale") << Variables{{"LANG", "ja_JP.eucJP"}} << "ja";
+  }
+
+  void localeChoosesTheLanguage() {
+    QFETCH(Variables, variables);
+    QFETCH(QString, language);
+    QCOMPARE(i18n::chooseLanguage(i18n::messageLanguages(environmentOf(variables))), language);
+  }
+
+  // A port that is not there, under each locale: the panel's message in the user's language,
+  // the captions as designed.
+  void aMessageInTheUsersLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("qtUndo");  // Qt's own text in a line edit's menu
+    QTest::newRow("Japanese") << "ja_JP.UTF-8" << "/dev/ttyNOTHERE3: ポートがありません" << "元に戻す(&U)";
+    QTest::newRow("C.UTF-8") << "C.UTF-8" << "/dev/ttyNOTHERE3: no such port" << "&Undo";
+  }
+
+  void aMessageInTheUsersLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QString, message);
+    QFETCH(QString, qtUndo);
+    const ScopedEnv language("LANGUAGE", std::nullopt);
+    const ScopedEnv all("LC_ALL", std::nullopt);
+    const ScopedEnv messages("LC_MESSAGES", std::nullopt);
+    const ScopedEnv lang("LANG", locale.toLatin1());
+    i18n::installForEnvironment();
+
+    PanelDriver panel;
+    panel.choosePort("/dev/ttyNOTHERE3");
+    panel.pressStart();
+    QCOMPARE(panel.rx(), message);
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), qtUndo);
+    QCOMPARE(panel.form.controls().Command2->text(), QStringLiteral("スタート"));
+    QCOMPARE(panel.form.windowTitle(), QString::fromUtf8(design::window().title));
+  }
+};
+
+QTEST_MAIN(TranslationsTest)
+#include "test_translations.moc"
