@@ -12,11 +12,14 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "link/port_lock.h"
+#include "link/port_name.h"
 #include "support/panel_driver.h"
 #include "support/pty_peer.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -165,21 +168,42 @@ private slots:
   }
 
   // Each failure is told for what it is: nothing there, however long the path, is not a port
-  // that someone holds.
-  void missingDevicesAreNotHeld_data() {
-    QTest::addColumn<QString>("path");
-    QTest::newRow("short") << "/dev/ttyNOTHERE7";
-    QTest::newRow("about 250 characters") << QStringLiteral("/tmp/%1/ttyUSB0").arg(QString(240, u'x'));
-    QTest::newRow("over 300 characters") << QStringLiteral("/tmp/%1/%2").arg(QString(200, u'y'), QString(200, u'z'));
+  // that someone holds; a COMn that fell back past a link directory says why it did.
+  void openFailuresAreToldForWhatTheyAre_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("linkDirectoryMode");  // 0: no link directory
+    QTest::addColumn<QStringList>("rxHolds");
+    QTest::newRow("nothing there") << "/dev/ttyNOTHERE7" << 0 << QStringList{"/dev/ttyNOTHERE7: no such port"};
+    QTest::newRow("about 250 characters") << QStringLiteral("/tmp/%1/ttyUSB0").arg(QString(240, u'x')) << 0
+                                          << QStringList{"ttyUSB0: no such port"};
+    QTest::newRow("over 300 characters") << QStringLiteral("/tmp/%1/%2").arg(QString(200, u'y'), QString(200, u'z')) << 0
+                                         << QStringList{"zzz: no such port"};
+    QTest::newRow("COMn past a shared link directory") << "COM250" << 0777
+                                                       << QStringList{"COM250 (/dev/ttyS249: no such port", "was ignored: others may write to it"};
+    QTest::newRow("COMn past a private link directory") << "COM250" << 0700 << QStringList{"COM250 (/dev/ttyS249: no such port)"};
   }
 
-  void missingDevicesAreNotHeld() {
-    QFETCH(QString, path);
+  void openFailuresAreToldForWhatTheyAre() {
+    QFETCH(QString, text);
+    QFETCH(int, linkDirectoryMode);
+    QFETCH(QStringList, rxHolds);
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    const ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    if (linkDirectoryMode != 0) {
+      QVERIFY(QDir().mkdir(portname::linkDirectory()));
+      ::chmod(QFile::encodeName(portname::linkDirectory()).constData(), static_cast<mode_t>(linkDirectoryMode));
+    }
+    QVERIFY2(!QFile::exists("/dev/ttyS249"), "this machine has a 250th serial port");
+
     PanelDriver panel;
-    panel.choosePort(path);
+    panel.choosePort(text);
     panel.pressStart();
-    QVERIFY2(panel.rx().contains("no such port"), qPrintable(panel.rx()));
+    for (const QString &part : rxHolds)
+      QVERIFY2(panel.rx().contains(part), qPrintable(panel.rx()));
     QVERIFY2(!panel.rx().contains("holds"), qPrintable(panel.rx()));
+    if (linkDirectoryMode == 0700)
+      QVERIFY2(!panel.rx().contains("ignored"), qPrintable(panel.rx()));
   }
 
   void aLongLinkToAFreePortOpensIt() {
