@@ -74,6 +74,10 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>another program holds the port</source>
         <translation>他のプログラムがポートを使用中です</translation>
     </message>
+    <message>
+        <source>another program holds the port (its lock file %1 keeps changing)</source>
+        <translation>他のプログラムがポートを使用中です (ロックファイル %1 が書き換わり続けています)</translation>
+    </message>
 </context>
 <context>
     <name>PortName</name>

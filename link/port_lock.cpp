@@ -134,26 +134,30 @@ Check checkLockFile(const QString &device, const QString &directory) {
   const QString path = lockFilePath(device, directory);
   if (QFileInfo(path).fileName().toLocal8Bit().size() > NAME_MAX)
     return {false, PortLock::tr("the device path is too long for a lock file (%1)").arg(path)};
-  QByteArray content;
-  switch (readLockFile(path, &content)) {
-  case Content::Missing:
-    return {true, {}};
-  case Content::Unreadable:
-    return {false, PortLock::tr("another program holds the port (its lock file %1 cannot be read)").arg(path)};
-  case Content::Readable:
-    break;
-  }
-  const std::optional<qint64> pid = readPid(content);
-  if (!pid)
-    return {false, PortLock::tr("another program holds the port (its lock file %1 holds no PID)").arg(path)};
-  if (processIsAlive(*pid))
-    return {false, heldBy(holderOf(*pid))};
-  // Stale: its owner has gone. Take it away unless it changed since we read it.
-  QByteArray again;
-  if (readLockFile(path, &again) == Content::Readable && again == content && ::unlink(QFile::encodeName(path).constData()) != 0
-      && errno != ENOENT)
+  // A stale file is removed only as it was read; one that changed meanwhile is read again.
+  for (int look = 0; look < 2; ++look) {
+    QByteArray content;
+    switch (readLockFile(path, &content)) {
+    case Content::Missing:
+      return {true, {}};
+    case Content::Unreadable:
+      return {false, PortLock::tr("another program holds the port (its lock file %1 cannot be read)").arg(path)};
+    case Content::Readable:
+      break;
+    }
+    const std::optional<qint64> pid = readPid(content);
+    if (!pid)
+      return {false, PortLock::tr("another program holds the port (its lock file %1 holds no PID)").arg(path)};
+    if (processIsAlive(*pid))
+      return {false, heldBy(holderOf(*pid))};
+    QByteArray again;
+    if (readLockFile(path, &again) != Content::Readable || again != content)
+      continue;
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+      return {true, {}};
     return {false, PortLock::tr("the lock file %1 of an ended process cannot be removed").arg(path)};
-  return {true, {}};
+  }
+  return {false, PortLock::tr("another program holds the port (its lock file %1 keeps changing)").arg(path)};
 }
 
 bool writeLockFile(const QString &device, const QString &directory, QString *reason) {
@@ -187,7 +191,7 @@ void removeLockFile(const QString &device, const QString &directory) {
     ::unlink(QFile::encodeName(path).constData());
 }
 
-bool takeDeviceLock(int fd, QString *reason) {
+bool takeDeviceLock(PortHandle fd, QString *reason) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
     return true;
   if (reason) {
@@ -206,7 +210,7 @@ bool takeDeviceLock(int fd, QString *reason) {
 Check checkLockFile(const QString &, const QString &) { return {true, {}}; }
 bool writeLockFile(const QString &, const QString &, QString *) { return true; }
 void removeLockFile(const QString &, const QString &) {}
-bool takeDeviceLock(int, QString *) { return true; }
+bool takeDeviceLock(PortHandle, QString *) { return true; }
 
 #endif
 

@@ -9,10 +9,15 @@
 // Everything here works on Unix only; elsewhere the system's ports are exclusive by themselves
 // and every call succeeds.
 
+#include <QSerialPort>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace portlock {
+
+// What QSerialPort::handle() gives: a descriptor on Unix, a HANDLE on Windows.
+using PortHandle = decltype(std::declval<const QSerialPort &>().handle());
 
 // Where lock files live.
 QString lockDirectory();
@@ -52,10 +57,10 @@ bool writeLockFile(const QString &device, const QString &directory = lockDirecto
 // Removes the lock file of `device` if, and only if, its first line is this process's PID.
 void removeLockFile(const QString &device, const QString &directory = lockDirectory());
 
-// Takes flock(2), exclusive and non-blocking, on the open descriptor `fd` (kept until it is
+// Takes flock(2), exclusive and non-blocking, on the open port's descriptor (kept until it is
 // closed). When another open file holds it, returns false and names the holder in `reason`
 // where /proc/locks shows it.
-bool takeDeviceLock(int fd, QString *reason);
+bool takeDeviceLock(PortHandle handle, QString *reason);
 
 // Who holds a FLOCK on the inode (major:minor of its file system, inode number) according to
 // the text of /proc/locks. Empty when no such line is there.

@@ -93,7 +93,7 @@ bool SerialLine::openLocked(const QString &device) {
     return false;
   }
   QString held;
-  if (!portlock::takeDeviceLock(static_cast<int>(port_.handle()), &held)
+  if (!portlock::takeDeviceLock(port_.handle(), &held)
       || !portlock::writeLockFile(target, portlock::lockDirectory(), &held)) {
     port_.close();
     port_.clearError();

@@ -71,6 +71,51 @@ private slots:
     filesToRemove_.clear();
   }
 
+  // The PID on a lock file's first line, in the forms serial programs write.
+  void lockFilePidsAreRead_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("pid");  // 0: none
+    QTest::newRow("FHS form") << QByteArray("      4242\n") << qint64(4242);
+    QTest::newRow("bare PID") << QByteArray("4242\n") << qint64(4242);
+    QTest::newRow("no newline") << QByteArray("4242") << qint64(4242);
+    QTest::newRow("blanks after") << QByteArray(" 4242 \n") << qint64(4242);
+    QTest::newRow("Qt's form") << QByteArray("4242\nminiterm\nbench-pc\n") << qint64(4242);
+    QTest::newRow("ours") << QByteArray("      4242\nboardpanel\nbench-pc\n") << qint64(4242);
+    QTest::newRow("empty") << QByteArray() << qint64(0);
+    QTest::newRow("empty first line") << QByteArray("\n4242\n") << qint64(0);
+    QTest::newRow("letters") << QByteArray("42a2\n") << qint64(0);
+    QTest::newRow("negative") << QByteArray("-4242\n") << qint64(0);
+    QTest::newRow("zero") << QByteArray("         0\n") << qint64(0);
+    QTest::newRow("binary PID of old programs") << QByteArray("\x92\x10\x00\x00", 4) << qint64(0);
+  }
+
+  void lockFilePidsAreRead() {
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, pid);
+    QCOMPARE(portlock::readPid(content).value_or(0), pid);
+  }
+
+  // Who holds a flock on one inode, from the lines of /proc/locks.
+  void flockHoldersAreFound_data() {
+    QTest::addColumn<QByteArray>("locks");
+    QTest::addColumn<qint64>("pid");  // 0: none
+    const QByteArray posix = "1: POSIX  ADVISORY  WRITE 111 00:19:6 0 EOF\n";
+    const QByteArray other = "2: FLOCK  ADVISORY  WRITE 222 00:19:7 0 EOF\n";
+    const QByteArray holder = "3: FLOCK  ADVISORY  WRITE 333 00:19:6 0 EOF\n";
+    const QByteArray waiter = "3: -> FLOCK  ADVISORY  WRITE 444 00:19:6 0 EOF\n";
+    QTest::newRow("none") << QByteArray() << qint64(0);
+    QTest::newRow("the holder") << (posix + other + holder) << qint64(333);
+    QTest::newRow("a waiter is not the holder") << (waiter + holder) << qint64(333);
+    QTest::newRow("another inode only") << (posix + other) << qint64(0);
+    QTest::newRow("another device") << QByteArray("4: FLOCK  ADVISORY  WRITE 555 00:1a:6 0 EOF\n") << qint64(0);
+  }
+
+  void flockHoldersAreFound() {
+    QFETCH(QByteArray, locks);
+    QFETCH(qint64, pid);
+    QCOMPARE(portlock::flockHolder(locks, 0x00, 0x19, 6).value_or(0), pid);
+  }
+
   void otherProgramsAreRespected_data() {
     QTest::addColumn<QString>("holder");      // what another program holds before Start
     QTest::addColumn<bool>("throughLink");    // the panel is given a link to the device
