@@ -24,6 +24,13 @@ int answerWithoutWindow(int argc, char *argv[], const QStringList &arguments) {
   return commandline::print(commandline::parsePanelArguments(arguments));
 }
 
+QIcon windowIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128})
+    icon.addFile(QStringLiteral(":/icons/boardpanel-%1.png").arg(size), QSize(size, size));
+  return icon;
+}
+
 void applyOptions(const commandline::PanelOptions &options, Form1 &form) {
   if (!options.port.isEmpty())
     form.controls().Combo1->setCurrentText(options.port);
@@ -44,7 +51,7 @@ int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   i18n::installForEnvironment();
   QGuiApplication::setDesktopFileName(QStringLiteral("boardpanel"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("boardpanel"), QIcon(QStringLiteral(":/boardpanel.svg"))));
+  QApplication::setWindowIcon(windowIcon());
   Form1 form;
   applyOptions(outcome.options, form);
   // A signal to end is a request to close the window: Form1 lets a running loop finish first.

@@ -10,7 +10,6 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
   qt6-tools-dev qt6-l10n-tools    # translations: the CMake functions, lupdate and lrelease
   qt6-translations-l10n           # Qt's own texts in Japanese, at run time
-  libqt6svg6                      # the window's icon
   fonts-ipafont-gothic
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
   xvfb xdotool x11-utils python3  # the real-window test

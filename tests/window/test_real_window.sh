@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real panel process in a real X window (Xvfb, no window manager), driven with xdotool
 # against the simulated board. For each way of ending it while it polls (its window closed as a
-# window manager closes it, SIGTERM, SIGINT, SIGHUP): Start polls and takes its lock on the port;
+# window manager closes it, SIGTERM, SIGINT, SIGHUP): the window shows its icon, Start polls and
+# takes its lock on the port;
 # the process then ends promptly with status 0, the port is free again and no lock file of the
 # panel's is left in /run/lock. Waits are for conditions, with bounds wide enough for a loaded
 # two-core machine.
@@ -79,6 +80,8 @@ for ending in close TERM INT HUP; do
   held=$(locks_of "$panel_pid")
   [[ -n "$held" ]] || fail "no lock file of the panel's while it polls"
   echo "$ending: polling ($count polls), holding $held"
+  icon=$(xprop -id "$window" _NET_WM_ICON)
+  [[ "$icon" == *"Icon ("* ]] || fail "the window has no icon"
 
   start=$(date +%s%N)
   if [[ $ending == close ]]; then
