@@ -173,7 +173,9 @@ bool writeLockFile(const QString &device, const QString &directory, QString *rea
   }
   // Written beside it and renamed into place, so no reader ever sees a half-written file.
   const QByteArray temporary = QFile::encodeName(directory + QStringLiteral("/LTMP.%1").arg(::getpid()));
-  const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Made afresh: a file or link someone left under that name is never written through.
+  ::unlink(temporary.constData());
+  const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0)
     return true;  // no lock files here (the directory is missing or not ours to write): flock still guards
   const QByteArray text = lockFileContent();
