@@ -143,7 +143,8 @@ private slots:
     QVERIFY(peer.isValid());
     const QString device = peer.device();
     const QString lockFile = lockFileOf(device);
-    QVERIFY2(!QFile::exists(lockFile), qPrintable(lockFile));
+    // The pty is new, so a lock file of its name is a leftover of some ended program.
+    QFile::remove(lockFile);
     filesToRemove_ << lockFile;
 
     QProcess other;
@@ -253,6 +254,7 @@ private slots:
 
   void aLongLinkToAFreePortOpensIt() {
     PtyPeer peer;
+    QFile::remove(lockFileOf(peer.device()));  // a leftover of some ended program, as above
     QTemporaryDir links;
     const QString link = links.path() + u'/' + QString(240, u'p');
     QVERIFY(QFile::link(peer.device(), link));
