@@ -130,6 +130,112 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
 </context>
 <context>
+    <name>SimOptions</name>
+    <message>
+        <source>Show this text.</source>
+        <translation>この説明を表示します。</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>バージョンを表示します。</translation>
+    </message>
+    <message>
+        <source>Name the link COMN instead of COM%1 (1-%2).</source>
+        <translation>リンク名を COM%1 ではなく COMN にします (1〜%2)。</translation>
+    </message>
+    <message>
+        <source>Make no COM link.</source>
+        <translation>COM リンクを作りません。</translation>
+    </message>
+    <message>
+        <source>Answer at once instead of at line speed.</source>
+        <translation>回線速度を待たずにすぐ応答します。</translation>
+    </message>
+    <message>
+        <source>Line speed to emulate (default %1, 8N1).</source>
+        <translation>模擬する回線速度 (既定 %1、8N1)。</translation>
+    </message>
+    <message>
+        <source>Read commands, never answer.</source>
+        <translation>コマンドを読むだけで応答しません。</translation>
+    </message>
+    <message>
+        <source>Write each reply in N pieces.</source>
+        <translation>応答を N 回に分けて書きます。</translation>
+    </message>
+    <message>
+        <source>Pause between pieces (default %1 ms).</source>
+        <translation>分けた応答の間隔 (既定 %1 ms)。</translation>
+    </message>
+    <message>
+        <source>Extra bytes right after each reply&apos;s CR, in the same write (\r \n \t \\ \xHH are understood).</source>
+        <translation>応答の CR の直後に同じ書き込みで足すバイト (\r \n \t \\ \xHH が使えます)。</translation>
+    </message>
+    <message>
+        <source>Answer *R with a line that does not begin &quot;:R&quot;.</source>
+        <translation>*R に &quot;:R&quot; で始まらない行を返します。</translation>
+    </message>
+    <message>
+        <source>Lower-case hex digits in the status reply.</source>
+        <translation>ステータス応答の 16 進を小文字にします。</translation>
+    </message>
+    <message>
+        <source>After the first command, send bytes without any CR, endlessly.</source>
+        <translation>最初のコマンドの後、CR なしのバイトを送り続けます。</translation>
+    </message>
+    <message>
+        <source>After answering N commands, close the line and exit; 0 hangs up when the first command arrives (with --silent, commands are counted instead of answers).</source>
+        <translation>N 個のコマンドに応答したら回線を閉じて終了します。0 なら最初のコマンドで切断します (--silent のときは応答ではなくコマンドを数えます)。</translation>
+    </message>
+    <message>
+        <source>Hold the input port at this hex value.</source>
+        <translation>入力ポートをこの 16 進値に固定します。</translation>
+    </message>
+    <message>
+        <source>Seed of the A/D wander (default %1).</source>
+        <translation>A/D 値のゆらぎの種 (既定 %1)。</translation>
+    </message>
+    <message>
+        <source>A simulated board on a pseudo-terminal. The first line on stdout is the device to open
+(e.g. /dev/pts/5); then every command received is shown as &quot;RX &lt;command&gt;&quot; and every
+change of the LCD as two &quot;LCD |....|&quot; lines.</source>
+        <translation>疑似端末上の模擬ボードです。標準出力の 1 行目が開くデバイス (例: /dev/pts/5) です。
+その後、受けたコマンドを &quot;RX &lt;コマンド&gt;&quot;、LCD の変化を 2 行の &quot;LCD |....|&quot; で表示します。</translation>
+    </message>
+    <message>
+        <source>%1 (try --help)</source>
+        <translation>%1 (--help を見てください)</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos; (try --help)</source>
+        <translation>余分な引数 &apos;%1&apos; があります (--help を見てください)</translation>
+    </message>
+    <message>
+        <source>%1 wants a whole number from %2 to %3, not &apos;%4&apos;</source>
+        <translation>%1 には %2〜%3 の整数を指定してください (&apos;%4&apos; は使えません)</translation>
+    </message>
+    <message>
+        <source>--trailing: bad escape in &apos;%1&apos;</source>
+        <translation>--trailing: &apos;%1&apos; のエスケープが正しくありません</translation>
+    </message>
+    <message>
+        <source>--input wants one or two hex digits, not &apos;%1&apos;</source>
+        <translation>--input には 1〜2 桁の 16 進を指定してください (&apos;%1&apos; は使えません)</translation>
+    </message>
+    <message>
+        <source>--seed wants a whole number, not &apos;%1&apos;</source>
+        <translation>--seed には整数を指定してください (&apos;%1&apos; は使えません)</translation>
+    </message>
+    <message>
+        <source>The link lives in $XDG_RUNTIME_DIR/boardpanel (or /tmp/boardpanel-&lt;uid&gt;) and is removed
+on exit. A COMN there that leads to anything else is left alone, and the board does not
+start: choose another N with --com, or make no link with --no-link.</source>
+        <translation>リンクは $XDG_RUNTIME_DIR/boardpanel (なければ /tmp/boardpanel-&lt;uid&gt;) に作り、終了時に消します。
+そこに別の先を指す COMN があれば触らず、ボードは起動しません。--com で別の N を選ぶか、
+--no-link でリンクなしにしてください。</translation>
+    </message>
+</context>
+<context>
     <name>StatusDisplay</name>
     <message>
         <source>on</source>

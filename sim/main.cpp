@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include "i18n/translations.h"
+
 #include <cstdio>
 
 namespace {
@@ -24,6 +26,7 @@ int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("boardpanel-sim"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BOARDPANEL_VERSION));
+  i18n::installForEnvironment();
 
   auto parsed = sim::parseOptions(QCoreApplication::arguments());
   if (auto *error = std::get_if<sim::OptionError>(&parsed)) {

@@ -10,9 +10,10 @@ namespace sim {
 
 namespace {
 
-constexpr const char *Context = "boardpanel-sim";
-
-QString tr(const char *text) { return QCoreApplication::translate(Context, text); }
+// The context the simulated board's texts are translated in.
+struct SimOptions {
+  Q_DECLARE_TR_FUNCTIONS(SimOptions)
+};
 
 template <typename T>
 std::optional<T> parseNumber(std::string_view text, int base = 10) {
@@ -33,33 +34,33 @@ std::optional<int> parseInRange(std::string_view text, int low, int high) {
 
 // The options in the order --help lists them: COM link, line time, faults, board.
 struct Declared {
-  QCommandLineOption help{{"h", "help"}, tr("Show this text.")};
-  QCommandLineOption version{{"v", "version"}, tr("Show the version.")};
-  QCommandLineOption com{"com", tr("Name the link COMN instead of COM%1 (1-%2).").arg(DefaultComPort).arg(MaxComPort), "N"};
-  QCommandLineOption noLink{"no-link", tr("Make no COM link.")};
-  QCommandLineOption fast{"fast", tr("Answer at once instead of at line speed.")};
-  QCommandLineOption baud{"baud", tr("Line speed to emulate (default %1, 8N1).").arg(DefaultBaud), "B"};
-  QCommandLineOption silent{"silent", tr("Read commands, never answer.")};
-  QCommandLineOption pieces{"pieces", tr("Write each reply in N pieces."), "N"};
-  QCommandLineOption pieceGap{"piece-gap", tr("Pause between pieces (default %1 ms).").arg(DefaultPieceGap.count()), "MS"};
+  QCommandLineOption help{{"h", "help"}, SimOptions::tr("Show this text.")};
+  QCommandLineOption version{{"v", "version"}, SimOptions::tr("Show the version.")};
+  QCommandLineOption com{"com", SimOptions::tr("Name the link COMN instead of COM%1 (1-%2).").arg(DefaultComPort).arg(MaxComPort), "N"};
+  QCommandLineOption noLink{"no-link", SimOptions::tr("Make no COM link.")};
+  QCommandLineOption fast{"fast", SimOptions::tr("Answer at once instead of at line speed.")};
+  QCommandLineOption baud{"baud", SimOptions::tr("Line speed to emulate (default %1, 8N1).").arg(DefaultBaud), "B"};
+  QCommandLineOption silent{"silent", SimOptions::tr("Read commands, never answer.")};
+  QCommandLineOption pieces{"pieces", SimOptions::tr("Write each reply in N pieces."), "N"};
+  QCommandLineOption pieceGap{"piece-gap", SimOptions::tr("Pause between pieces (default %1 ms).").arg(DefaultPieceGap.count()), "MS"};
   QCommandLineOption trailing{"trailing",
-                              tr("Extra bytes right after each reply's CR, in the same write "
+                              SimOptions::tr("Extra bytes right after each reply's CR, in the same write "
                                  "(\\r \\n \\t \\\\ \\xHH are understood)."),
                               "TEXT"};
-  QCommandLineOption nonStatus{"non-status", tr("Answer *R with a line that does not begin \":R\".")};
-  QCommandLineOption lowercase{"lowercase", tr("Lower-case hex digits in the status reply.")};
-  QCommandLineOption flood{"flood", tr("After the first command, send bytes without any CR, endlessly.")};
+  QCommandLineOption nonStatus{"non-status", SimOptions::tr("Answer *R with a line that does not begin \":R\".")};
+  QCommandLineOption lowercase{"lowercase", SimOptions::tr("Lower-case hex digits in the status reply.")};
+  QCommandLineOption flood{"flood", SimOptions::tr("After the first command, send bytes without any CR, endlessly.")};
   QCommandLineOption hangupAfter{"hangup-after",
-                                 tr("After answering N commands, close the line and exit; 0 hangs up when the "
+                                 SimOptions::tr("After answering N commands, close the line and exit; 0 hangs up when the "
                                     "first command arrives (with --silent, commands are counted instead of "
                                     "answers)."),
                                  "N"};
-  QCommandLineOption input{"input", tr("Hold the input port at this hex value."), "HH"};
-  QCommandLineOption seed{"seed", tr("Seed of the A/D wander (default %1).").arg(DefaultSeed), "N"};
+  QCommandLineOption input{"input", SimOptions::tr("Hold the input port at this hex value."), "HH"};
+  QCommandLineOption seed{"seed", SimOptions::tr("Seed of the A/D wander (default %1).").arg(DefaultSeed), "N"};
 
   void addTo(QCommandLineParser &parser) const {
     parser.setApplicationDescription(
-        tr("A simulated board on a pseudo-terminal. The first line on stdout is the device to open\n"
+        SimOptions::tr("A simulated board on a pseudo-terminal. The first line on stdout is the device to open\n"
            "(e.g. /dev/pts/5); then every command received is shown as \"RX <command>\" and every\n"
            "change of the LCD as two \"LCD |....|\" lines."));
     for (const QCommandLineOption *option : {&help, &version, &com, &noLink, &fast, &baud, &silent, &pieces,
@@ -77,9 +78,9 @@ public:
 
   std::variant<Options, OptionError> run() {
     if (!parser_.parse(arguments_))
-      return OptionError{text(tr("%1 (try --help)").arg(parser_.errorText()))};
+      return OptionError{text(SimOptions::tr("%1 (try --help)").arg(parser_.errorText()))};
     if (!parser_.positionalArguments().isEmpty())
-      return OptionError{text(tr("unexpected argument '%1' (try --help)").arg(parser_.positionalArguments().first()))};
+      return OptionError{text(SimOptions::tr("unexpected argument '%1' (try --help)").arg(parser_.positionalArguments().first()))};
     if (takeAll())
       return options_;
     return OptionError{error_};
@@ -122,7 +123,7 @@ private:
       return true;
     const auto number = parseInRange(*given, low, high);
     if (!number)
-      return fail(tr("%1 wants a whole number from %2 to %3, not '%4'")
+      return fail(SimOptions::tr("%1 wants a whole number from %2 to %3, not '%4'")
                       .arg(dashed(option))
                       .arg(low)
                       .arg(high)
@@ -155,7 +156,7 @@ private:
       return true;
     const auto bytes = unescape(*given);
     if (!bytes)
-      return fail(tr("--trailing: bad escape in '%1'").arg(QString::fromStdString(*given)));
+      return fail(SimOptions::tr("--trailing: bad escape in '%1'").arg(QString::fromStdString(*given)));
     options_.trailing = *bytes;
     return true;
   }
@@ -166,7 +167,7 @@ private:
       return true;
     const auto number = given->size() <= 2 ? parseNumber<unsigned>(*given, 16) : std::nullopt;
     if (!number)
-      return fail(tr("--input wants one or two hex digits, not '%1'").arg(QString::fromStdString(*given)));
+      return fail(SimOptions::tr("--input wants one or two hex digits, not '%1'").arg(QString::fromStdString(*given)));
     options_.fixedInput = static_cast<std::uint8_t>(*number);
     return true;
   }
@@ -177,7 +178,7 @@ private:
       return true;
     const auto number = parseNumber<std::uint32_t>(*given);
     if (!number)
-      return fail(tr("--seed wants a whole number, not '%1'").arg(QString::fromStdString(*given)));
+      return fail(SimOptions::tr("--seed wants a whole number, not '%1'").arg(QString::fromStdString(*given)));
     options_.seed = *number;
     return true;
   }
@@ -227,7 +228,7 @@ std::string usageText() {
   QCommandLineParser parser;
   Declared().addTo(parser);
   return text(parser.helpText() + '\n' +
-              tr("The link lives in $XDG_RUNTIME_DIR/boardpanel (or /tmp/boardpanel-<uid>) and is removed\n"
+              SimOptions::tr("The link lives in $XDG_RUNTIME_DIR/boardpanel (or /tmp/boardpanel-<uid>) and is removed\n"
                  "on exit. A COMN there that leads to anything else is left alone, and the board does not\n"
                  "start: choose another N with --com, or make no link with --no-link.") +
               '\n');

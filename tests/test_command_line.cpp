@@ -20,6 +20,8 @@ QString boardpanelPath() {
   return path.isEmpty() ? QStringLiteral("boardpanel") : path;
 }
 
+QString programPath(const QString &program) { return program == "sim" ? boardpanelSimPath() : boardpanelPath(); }
+
 } // namespace
 
 class CommandLine : public QObject {
@@ -75,23 +77,28 @@ private slots:
       QVERIFY2(outcome.text.contains(part), qPrintable(outcome.text));
   }
 
-  // The real program, with no display and no platform chosen: a window would abort it.
+  // The real programs, with no display and no platform chosen: a window would abort the panel.
   void answeredWithoutADisplay_data() {
+    QTest::addColumn<QString>("program");  // the panel, or the simulated board
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("help") << QStringList{"--help"} << "C.UTF-8" << 0 << "Press Start once the window is up." << "";
-    QTest::newRow("help in Japanese") << QStringList{"-h"} << "ja_JP.UTF-8" << 0 << "ウィンドウが開いたらスタートを押します。" << "";
-    QTest::newRow("Qt's own help lines in Japanese") << QStringList{"-h"} << "ja_JP.UTF-8" << 0 << "オプション:" << "";
-    QTest::newRow("version") << QStringList{"--version"} << "C.UTF-8" << 0 << "boardpanel 1.0.0" << "";
-    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "C.UTF-8" << 2 << "" << "frobnicate";
-    QTest::newRow("missing value") << QStringList{"--start", "--port"} << "C.UTF-8" << 2 << "" << "'--port'";
+    QTest::newRow("help") << "panel" << QStringList{"--help"} << "C.UTF-8" << 0 << "Press Start once the window is up." << "";
+    QTest::newRow("help in Japanese") << "panel" << QStringList{"-h"} << "ja_JP.UTF-8" << 0 << "ウィンドウが開いたらスタートを押します。" << "";
+    QTest::newRow("Qt's own help lines in Japanese") << "panel" << QStringList{"-h"} << "ja_JP.UTF-8" << 0 << "オプション:" << "";
+    QTest::newRow("version") << "panel" << QStringList{"--version"} << "C.UTF-8" << 0 << "boardpanel 1.0.0" << "";
+    QTest::newRow("unknown option") << "panel" << QStringList{"--frobnicate"} << "C.UTF-8" << 2 << "" << "frobnicate";
+    QTest::newRow("missing value") << "panel" << QStringList{"--start", "--port"} << "C.UTF-8" << 2 << "" << "'--port'";
+    QTest::newRow("simulated board's help") << "sim" << QStringList{"--help"} << "C.UTF-8" << 0 << "Make no COM link." << "";
+    QTest::newRow("simulated board's help in Japanese") << "sim" << QStringList{"--help"} << "ja_JP.UTF-8" << 0 << "COM リンクを作りません。" << "";
+    QTest::newRow("simulated board's mistake in Japanese") << "sim" << QStringList{"--seed", "x"} << "ja_JP.UTF-8" << 2 << "" << "--seed には整数を指定してください";
   }
 
   void answeredWithoutADisplay() {
+    QFETCH(QString, program);
     QFETCH(QStringList, arguments);
     QFETCH(QString, language);
     QFETCH(int, exitCode);
@@ -104,7 +111,7 @@ private slots:
     environment.insert("LANG", language);
     QProcess panel;
     panel.setProcessEnvironment(environment);
-    panel.start(boardpanelPath(), arguments);
+    panel.start(programPath(program), arguments);
     QVERIFY(panel.waitForFinished(30000));
     const QString stdOut = QString::fromUtf8(panel.readAllStandardOutput());
     const QString stdErr = QString::fromUtf8(panel.readAllStandardError());

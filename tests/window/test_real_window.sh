@@ -2,9 +2,9 @@
 # The real panel process in a real X window (Xvfb, no window manager), driven with xdotool
 # against the simulated board. For each way of ending it while it polls (its window closed as a
 # window manager closes it, SIGTERM, SIGINT, SIGHUP): the window shows its icon, Start polls and
-# takes its lock on the port; the process then ends promptly with status 0, the port is free again and no lock file of the
-# panel's is left in /run/lock. Waits are for conditions, with bounds wide enough for a loaded
-# two-core machine.
+# takes its lock on the port; the process then ends promptly with status 0, the port is free
+# again and no lock file of the panel's is left in /run/lock. Waits are for conditions, with
+# bounds wide enough for a loaded two-core machine.
 #   test_real_window.sh <boardpanel> <boardpanel-sim>
 set -euo pipefail
 panel=$1 sim=$2
