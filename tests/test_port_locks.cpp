@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -250,6 +251,32 @@ private slots:
     QVERIFY2(!panel.rx().contains("holds"), qPrintable(panel.rx()));
     if (linkDirectoryMode == 0700)
       QVERIFY2(!panel.rx().contains("ignored"), qPrintable(panel.rx()));
+  }
+
+  // The panel's lock file also carries what Qt's own lock reader checks (program and host), so a
+  // program using plain Qt SerialPort sees the port as held instead of replacing the file.
+  void aQtProgramLeavesThePanelsLockAlone() {
+    PtyPeer peer;
+    const QString lockFile = lockFileOf(peer.device());
+    QFile::remove(lockFile);  // a leftover of some ended program, as above
+    filesToRemove_ << lockFile;
+    PanelDriver panel;
+    panel.choosePort(peer.device());
+    QByteArray before, after;
+    bool otherOpened = true;
+    panel.at(400, [&] {
+      before = contentOf(lockFile);
+      QSerialPort other(peer.device());
+      otherOpened = other.open(QIODevice::ReadWrite);
+      after = contentOf(lockFile);
+      panel.form.controls().Command3->click();
+    });
+    panel.stopAt(15000);  // a safety net only
+    panel.pressStart();
+    QVERIFY(!otherOpened);
+    QCOMPARE(portlock::readPid(before).value_or(0), QCoreApplication::applicationPid());
+    QCOMPARE(after, before);
+    QVERIFY(!QFile::exists(lockFile));
   }
 
   void aLongLinkToAFreePortOpensIt() {
