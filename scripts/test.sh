@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzzer.
+# Builds everything and runs every test: the normal build, the Debian package and its checks,
+# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
+# fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,6 +12,9 @@ echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j2
+
+echo "== Debian package"
+bash scripts/package.sh build-deb
 
 echo "== build and test with sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBOARDPANEL_SANITIZE=ON
