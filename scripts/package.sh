@@ -5,6 +5,7 @@
 #   scripts/package.sh [BUILD-DIR]     default build-deb; the package lands in it
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
 build=${1:-build-deb}
 
 fail() {
