@@ -16,7 +16,7 @@ fail() {
 echo "== build the package in $build"
 # CMAKE_BUILD_TYPE None: only Debian's flags, as debhelper builds a CMake project.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DBOARDPANEL_DEB_PACKAGE=ON -DBUILD_TESTING=OFF
-cmake --build "$build" -j"$(nproc)" --target boardpanel boardpanel-sim package_docs
+cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/boardpanel_*.deb
 (cd "$build" && cpack -G DEB)
 debs=("$build"/boardpanel_*.deb)
