@@ -53,7 +53,7 @@ for program in boardpanel boardpanel-sim; do
   # --version needs no display: none is given.
   status=0
   output=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$binary" --version 2>&1) || status=$?
-  [[ $status -eq 0 ]] || fail "$program --version failed (exit status $status): $output"
+  [[ $status -eq 0 ]] || fail "$program --version failed (exit status $status; it must print its version without a display): $output"
   [[ $output == "$program $version" ]] || fail "$program --version printed '$output', not '$program $version'"
   echo "$program --version: $output"
 done
