@@ -45,16 +45,25 @@ if grep -E '^[EW]:' <<<"$report" | grep -vq ' cid-desktopapp-is-not-rdns '; then
 fi
 
 echo "== the unpacked programs"
+failures=0
 for program in boardpanel boardpanel-sim; do
   binary=$scratch/usr/bin/$program
   if readelf -d "$binary" | grep -Eq '\((RUNPATH|RPATH)\)'; then
-    fail "$program has a RUNPATH or RPATH"
+    echo "package: $program has a RUNPATH or RPATH" >&2
+    failures=$((failures + 1))
   fi
   # --version needs no display: none is given.
   status=0
   output=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$binary" --version 2>&1) || status=$?
-  [[ $status -eq 0 ]] || fail "$program --version failed (exit status $status; it must print its version without a display): $output"
-  [[ $output == "$program $version" ]] || fail "$program --version printed '$output', not '$program $version'"
-  echo "$program --version: $output"
+  if [[ $status -ne 0 ]]; then
+    echo "package: $program --version failed (exit status $status; it must print its version without a display): $output" >&2
+    failures=$((failures + 1))
+  elif [[ $output != "$program $version" ]]; then
+    echo "package: $program --version printed '$output', not '$program $version'" >&2
+    failures=$((failures + 1))
+  else
+    echo "$program --version: $output"
+  fi
 done
+[[ $failures -eq 0 ]] || fail "$failures check(s) of the unpacked programs failed (above)"
 echo "== package $deb checked"
