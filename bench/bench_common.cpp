@@ -1,6 +1,7 @@
 #include "bench_common.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -196,6 +197,39 @@ void terminate(pid_t pid) {
   waitpid(pid, &status, 0);
 }
 
+std::string capture(const std::string &program, const std::vector<std::string> &args, int &status) {
+  status = -1;
+  int pipefd[2];
+  if (pipe(pipefd) != 0)
+    return {};
+  std::vector<std::string> storage;
+  std::vector<char *> argv = argvOf(program, args, storage);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipefd[1], STDOUT_FILENO);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  std::string out;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(pipefd[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      break;
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipefd[0]);
+  int raw = 0;
+  if (pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw))
+    status = WEXITSTATUS(raw);
+  return out;
+}
+
 std::string privateDirectory() {
   char pattern[] = "/tmp/boardpanel-bench-XXXXXX";
   const char *made = mkdtemp(pattern);
@@ -216,6 +250,13 @@ double Args::number(const std::string &name, double fallback) const {
   for (std::size_t i = 0; i + 1 < words_.size(); ++i)
     if (words_[i] == name)
       return std::strtod(words_[i + 1].c_str(), nullptr);
+  return fallback;
+}
+
+std::string Args::text(const std::string &name, const std::string &fallback) const {
+  for (std::size_t i = 0; i + 1 < words_.size(); ++i)
+    if (words_[i] == name)
+      return words_[i + 1];
   return fallback;
 }
 

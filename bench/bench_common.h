@@ -71,6 +71,9 @@ private:
 pid_t spawn(const std::string &program, const std::vector<std::string> &args,
             const std::map<std::string, std::string> &env);
 void terminate(pid_t pid);
+// Runs `program` to its end and returns what it wrote on stdout; `status` gets its exit status
+// (-1 if it could not be started or did not exit normally).
+std::string capture(const std::string &program, const std::vector<std::string> &args, int &status);
 
 // A fresh private directory (mode 0700) under /tmp; removed by removeTree.
 std::string privateDirectory();
@@ -81,6 +84,7 @@ class Args {
 public:
   Args(int argc, char **argv);
   double number(const std::string &name, double fallback) const;
+  std::string text(const std::string &name, const std::string &fallback) const;
   bool flag(const std::string &name) const;
 
 private:

@@ -19,7 +19,7 @@ namespace bench {
 // The shortest polling cycle the line allows: the status request out ("*R" CR) and a status
 // reply back (through the seconds field, then its CR) at the line's speed, plus the pacing wait.
 inline constexpr int StatusRequestBytes = 3;
-inline constexpr int StatusReplyBytes = protocol::col::Second + 2;
+inline constexpr int StatusReplyBytes = protocol::StatusReplyLength;
 inline constexpr double LineMsPerCycle =
     (StatusRequestBytes + StatusReplyBytes) * line::BitsPerByte * 1000.0 / line::BaudRate;
 inline constexpr double PacingMs = static_cast<double>(timing::PacingInterval.count());

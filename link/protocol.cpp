@@ -49,7 +49,14 @@ QString twoHex(int value) {
   return QString::number(value & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
-QString statusRequest() { return command(QStringLiteral("R")); }
+QString statusRequest() {
+  static const QString request = command(QStringLiteral("R"));  // sent every cycle: built once
+  return request;
+}
+
+int expectedReplyLength(QStringView command) {
+  return command == statusRequest() ? StatusReplyLength : AcknowledgeLength;
+}
 
 QString outputPortCommand(QStringView twoHexDigits) {
   return command(QStringLiteral("O ") + twoHexDigits.toString());

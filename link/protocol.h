@@ -62,4 +62,12 @@ inline constexpr int Year = 40, Month = 42, Day = 44;
 inline constexpr int Hour = 47, Minute = 49, Second = 51;
 } // namespace col
 
+// A status reply runs through the seconds field, then its CR.
+inline constexpr int StatusReplyLength = col::Second + 2;
+// Every other command is answered ":" + its letter + CR.
+inline constexpr int AcknowledgeLength = 3;
+
+// How long the reply to `command` is from a board that answers as it should, CR included.
+int expectedReplyLength(QStringView command);
+
 } // namespace protocol

@@ -6,11 +6,33 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
 namespace {
+
+// With VTIME 0, poll() on a terminal reports input only once VMIN bytes are waiting, and a read
+// still takes whatever is there.
+bool setMinimumInput(int descriptor, int bytes) {
+#ifdef Q_OS_UNIX
+  termios settings{};
+  if (::tcgetattr(descriptor, &settings) != 0)
+    return false;
+  settings.c_cc[VMIN] = static_cast<cc_t>(bytes);
+  settings.c_cc[VTIME] = 0;
+  return ::tcsetattr(descriptor, TCSANOW, &settings) == 0;
+#else
+  Q_UNUSED(descriptor);
+  Q_UNUSED(bytes);
+  return false;
+#endif
+}
 
 bool userMayReadAndWrite(const QString &device) {
 #ifdef Q_OS_UNIX
@@ -70,6 +92,8 @@ bool SerialLine::open(const QString &device) {
     return false;
   // Whatever waited on the line before we came is not a reply to us.
   port_.clear(QSerialPort::AllDirections);
+  held_ = 0;  // the port opens reporting every byte
+  pausedReader_ = nullptr;
   return true;
 }
 
@@ -134,16 +158,11 @@ void SerialLine::releaseLockFile() {
 
 bool SerialLine::isOpen() const { return port_.isOpen(); }
 
-void SerialLine::discardOutput() {
+// One call for both directions: bytes not yet sent, then bytes received and not yet taken, in
+// the driver and in Qt's buffers alike.
+void SerialLine::discardPending() {
   if (port_.isOpen())
-    port_.clear(QSerialPort::Output);
-}
-
-void SerialLine::discardInput() {
-  if (!port_.isOpen())
-    return;
-  port_.clear(QSerialPort::Input);
-  port_.readAll();  // Qt's own buffer as well as the driver's
+    port_.clear(QSerialPort::AllDirections);
 }
 
 qint64 SerialLine::inBufferCount() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }
@@ -151,6 +170,44 @@ qint64 SerialLine::inBufferCount() const { return port_.isOpen() ? port_.bytesAv
 bool SerialLine::output(const QByteArray &bytes) {
   if (!port_.isOpen())
     return false;
+  const qsizetype direct = writeToDriver(bytes);
+  if (direct < 0) {
+    loseLine();
+    return false;
+  }
+  if (direct == bytes.size())
+    return true;
+  return queue(bytes.mid(direct));
+}
+
+// A command is a few bytes and the driver takes them at once. Written straight to the
+// descriptor, they cost no round of Qt's write notifier (which wakes the event loop twice).
+// Returns how many bytes the driver took, or -1 when the write failed.
+qsizetype SerialLine::writeToDriver(const QByteArray &bytes) {
+#ifdef Q_OS_UNIX
+  if (port_.bytesToWrite() > 0)
+    return 0;  // keep the order: Qt still holds bytes
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(static_cast<int>(port_.handle()), bytes.constData() + done,
+                                    static_cast<size_t>(bytes.size() - done));
+    if (written > 0)
+      done += written;
+    else if (written < 0 && errno == EINTR)
+      continue;
+    else if (written < 0 && errno == EAGAIN)
+      break;  // the driver is full: Qt writes the rest when it has room
+    else
+      return -1;
+  }
+  return done;
+#else
+  Q_UNUSED(bytes);
+  return 0;
+#endif
+}
+
+bool SerialLine::queue(const QByteArray &bytes) {
   if (port_.write(bytes) != bytes.size()) {
     loseLine();
     return false;
@@ -162,6 +219,47 @@ bool SerialLine::output(const QByteArray &bytes) {
 }
 
 QByteArray SerialLine::input(qint64 maxBytes) { return port_.isOpen() ? port_.read(maxBytes) : QByteArray(); }
+
+void SerialLine::holdUntil(int bytes) {
+  constexpr int LargestHold = 255;  // VMIN is one byte
+  const int hold = std::clamp(bytes, 0, LargestHold);
+  if (hold == held_ || !port_.isOpen())
+    return;
+  if (setMinimumInput(static_cast<int>(port_.handle()), hold))
+    held_ = hold;
+}
+
+void SerialLine::releaseHold() { holdUntil(0); }
+
+// Qt's port watches its descriptor with a socket notifier of its own, a child of the port.
+// Where none can be found, reading is simply never paused.
+void SerialLine::pauseReading() {
+  if (pausedReader_ || !port_.isOpen())
+    return;
+  const QList<QSocketNotifier *> notifiers = port_.findChildren<QSocketNotifier *>();
+  for (QSocketNotifier *notifier : notifiers) {
+    if (notifier->type() == QSocketNotifier::Read && notifier->isEnabled()) {
+      notifier->setEnabled(false);
+      pausedReader_ = notifier;
+      return;
+    }
+  }
+}
+
+qint64 SerialLine::waitingInDriver() const {
+#ifdef Q_OS_UNIX
+  int count = 0;
+  if (port_.isOpen() && ::ioctl(static_cast<int>(port_.handle()), FIONREAD, &count) == 0)
+    return count;
+#endif
+  return 0;
+}
+
+void SerialLine::resumeReading() {
+  if (pausedReader_ && port_.isOpen())
+    pausedReader_->setEnabled(true);
+  pausedReader_ = nullptr;
+}
 
 void SerialLine::onError(QSerialPort::SerialPortError error) {
   switch (error) {

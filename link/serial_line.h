@@ -11,7 +11,9 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QString>
 
 class SerialLine : public QObject {
@@ -29,13 +31,29 @@ public:
   bool isOpen() const;
   QString device() const { return device_; }
 
-  void discardOutput();
-  void discardInput();
+  // Drops what is waiting to go out and what has come in and not been taken.
+  void discardPending();
   qint64 inBufferCount() const;
   // Hands every byte to the driver. False when the port is not open or the write failed; a
   // failed write loses the line (see `lost`).
   bool output(const QByteArray &bytes);
   QByteArray input(qint64 maxBytes);
+
+  // Keeps the line quiet until `bytes` have come in: no dataArrived before then, so a reply
+  // that cannot be complete sooner wakes the thread once instead of once for every byte or two
+  // the board sends. releaseHold() ends it (call it when the reply could be complete, for a
+  // board that sends fewer bytes). The driver keeps receiving meanwhile; nothing is lost. On
+  // Unix this is the terminal's VMIN (at most 255 bytes); elsewhere the line is never held.
+  void holdUntil(int bytes);
+  void releaseHold();
+
+  // Stops watching the port for input until resumeReading(): while a reply cannot be complete
+  // yet, arriving bytes then cost nothing at all, not even the kernel's check of the hold.
+  // Bytes keep arriving in the driver. A lost line is noticed once reading resumes.
+  void pauseReading();
+  void resumeReading();
+  // Bytes the driver holds that Qt has not read yet (0 where it cannot tell).
+  qint64 waitingInDriver() const;
 
   // Why the last open failed, or why the line was lost. Empty while all is well.
   QString errorString() const { return errorString_; }
@@ -48,6 +66,8 @@ private:
   QString openFailureReason(QSerialPort::SerialPortError error, const QString &errorText, const QString &device) const;
   bool openLocked(const QString &device);
   void configurePort(const QString &target);
+  qsizetype writeToDriver(const QByteArray &bytes);
+  bool queue(const QByteArray &bytes);
   void onError(QSerialPort::SerialPortError error);
   void loseLine();
   void closeQuietly();
@@ -57,4 +77,6 @@ private:
   QString device_;
   QString errorString_;
   QString lockedDevice_;  // the device whose lock file is ours while the port is open
+  int held_ = 0;  // the hold in force: 0 when every byte is reported as it comes
+  QPointer<QSocketNotifier> pausedReader_;  // the port's input watch, while paused
 };

@@ -3,11 +3,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QDeadlineTimer>
 #include <chrono>
+#include <vector>
 
 #include "link/event_wait.h"
 
-class SerialLine;
+#include "link/serial_line.h"
 
 class BoardLink : public QObject {
   Q_OBJECT
@@ -16,7 +18,10 @@ public:
   explicit BoardLink(SerialLine &line, QObject *parent = nullptr);
 
   // Sends `command` (ending in CR) as exactly one line (protocol::encodeCommand) and returns
-  // the reply line, CR included, with anything that came after the CR in the same read. A reply without a CR in time becomes the
+  // the reply line, CR included, with anything that came after the CR in the same read. The
+  // reply is collected as it arrives and the wait ends when its CR is there. Until the expected
+  // reply could have crossed the line at its speed, the line is kept quiet, so a reply that
+  // trickles in wakes the thread about once. A reply without a CR in time becomes the
   // question-mark text. Empty when the port is not open (nothing sent, nothing reported), or
   // when the line was lost while sending or waiting (SerialLine::errorString() says why).
   // Window events keep being handled while it waits.
@@ -38,8 +43,22 @@ signals:
 private:
   struct Collected;
   bool collect(Collected &reply);
+  void onDataArrived();
+  struct Stage {
+    QDeadlineTimer end;
+    void (BoardLink::*then)();
+  };
+  void watchAgain();
+  void takeWhatHasCome();
+  std::vector<Stage> stagesFor(qsizetype commandBytes, int replyBytes);
+  void await(Collected &reply, const std::vector<Stage> &stages, QDeadlineTimer deadline);
 
   SerialLine &line_;
   EventWait wait_;
+  Collected *collecting_ = nullptr;  // the reply under way; filled as bytes arrive
+  // Whether replies came in pieces the last time that was looked at, and how many replies ago.
+  static constexpr int TrickleCheckEvery = 16;
+  bool repliesTrickle_ = true;
+  int sinceTrickleCheck_ = 0;
   bool cancelled_ = false;
 };

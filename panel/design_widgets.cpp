@@ -1,6 +1,7 @@
 #include "panel/design_widgets.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -64,9 +65,11 @@ QRect DesignFrame::captionRect() const {
   return {CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding, metrics.height()};
 }
 
-void DesignFrame::paintEvent(QPaintEvent *) {
+// Only what the update asks for: a bit button changing colour repaints the frame behind the
+// gaps around it, and the caption is drawn only where it was covered.
+void DesignFrame::paintEvent(QPaintEvent *event) {
   QPainter painter(this);
-  painter.fillRect(rect(), fill_);
+  painter.fillRect(event->rect(), fill_);
 
   // Etched border whose top runs through the middle of the caption.
   const QFontMetrics metrics(font());
@@ -79,6 +82,8 @@ void DesignFrame::paintEvent(QPaintEvent *) {
   if (title().isEmpty())
     return;
   const QRect caption = captionRect();
+  if (!event->region().intersects(caption))
+    return;
   painter.fillRect(caption, fill_);
   painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   painter.setFont(font());
@@ -97,7 +102,10 @@ DesignBox::DesignBox(QWidget *parent) : QLineEdit(parent) {
 
 void DesignBox::setDesignFont(const QFont &font) {
   designFont_ = font;
-  setFont(font);
+  // Readings, commands and replies need no ligatures or kerning: laying them out without
+  // shaping makes each new value much cheaper to show.
+  designFont_.setStyleStrategy(QFont::PreferNoShaping);
+  setFont(designFont_);
   condenseToFit();
 }
 
@@ -107,22 +115,20 @@ void DesignBox::setFit(Fit fit) {
 }
 
 void DesignBox::paintEvent(QPaintEvent *event) {
-  {
-    QPainter background(this);
-    background.fillRect(rect(), palette().brush(QPalette::Base));
-  }
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().brush(QPalette::Base));
+  painter.end();
   QLineEdit::paintEvent(event);
 
-  QPainter painter(this);
+  // The edge as one-pixel bars: filled rectangles are the painter's quickest path.
+  painter.begin(this);
   const QRect outer = rect();
   const QRect inner = outer.adjusted(1, 1, -1, -1);
   auto edge = [&painter](const QRect &r, const QColor &topLeft, const QColor &bottomRight) {
-    painter.setPen(topLeft);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), bottomRight);
+    painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), bottomRight);
   };
   edge(outer, QColor(160, 160, 160), QColor(Qt::white));
   if (hasFocus()) {

@@ -2,6 +2,7 @@
 // Everything the board holds: ports, timer constants, A/D channels, clock and LCD.
 
 #include "board_clock.h"
+#include "input_motion.h"
 #include "lcd.h"
 #include "status_reply.h"
 #include "wandering_inputs.h"
@@ -16,7 +17,8 @@ class BoardState {
 public:
   using TimePoint = std::chrono::steady_clock::time_point;
 
-  BoardState(TimePoint start, std::optional<std::uint8_t> fixedInput, std::uint32_t seed);
+  BoardState(TimePoint start, std::optional<std::uint8_t> fixedInput, std::uint32_t seed,
+             InputMotion motion = InputMotion::Wander);
 
   void setOutputPort(std::uint8_t value) { outputPort_ = value; }
   void setTcorA(std::uint8_t value) { tcorA_ = value; }
@@ -29,9 +31,12 @@ public:
 
 private:
   std::uint64_t stepsSinceStart(TimePoint now, std::chrono::milliseconds step) const;
+  std::uint64_t stepAt(TimePoint now, std::chrono::milliseconds step) const;
 
   TimePoint start_;
   std::optional<std::uint8_t> fixedInput_;
+  InputMotion motion_;
+  std::uint64_t statusReplies_ = 0;
   std::uint8_t outputPort_ = 0;
   std::uint8_t tcorA_;
   std::uint8_t tcorB_;

@@ -47,6 +47,9 @@ struct Piece {
 };
 
 struct PieceRules {
+  // As many pieces as the reply has bytes: each byte on its own, released when it has crossed.
+  static constexpr int EachByte = 1 << 30;
+
   int count = 1;
   std::chrono::milliseconds gap{0};
   std::string trailing;  // added to the last piece, after the CR

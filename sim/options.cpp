@@ -40,8 +40,13 @@ struct Declared {
   QCommandLineOption noLink{"no-link", SimOptions::tr("Make no COM link.")};
   QCommandLineOption fast{"fast", SimOptions::tr("Answer at once instead of at line speed.")};
   QCommandLineOption baud{"baud", SimOptions::tr("Line speed to emulate (default %1, 8N1).").arg(DefaultBaud), "B"};
+  QCommandLineOption delivery{"delivery",
+                              SimOptions::tr("How a reply goes out at line speed: \"bytes\" writes each byte when it has "
+                                             "crossed the line (the default), \"whole\" writes the whole reply at the "
+                                             "end of its line time. --fast and --pieces override it."),
+                              "HOW"};
   QCommandLineOption silent{"silent", SimOptions::tr("Read commands, never answer.")};
-  QCommandLineOption pieces{"pieces", SimOptions::tr("Write each reply in N pieces."), "N"};
+  QCommandLineOption pieces{"pieces", SimOptions::tr("Write each reply in N pieces (at line speed unless --fast)."), "N"};
   QCommandLineOption pieceGap{"piece-gap", SimOptions::tr("Pause between pieces (default %1 ms).").arg(DefaultPieceGap.count()), "MS"};
   QCommandLineOption trailing{"trailing",
                               SimOptions::tr("Extra bytes right after each reply's CR, in the same write "
@@ -57,20 +62,35 @@ struct Declared {
                                  "N"};
   QCommandLineOption input{"input", SimOptions::tr("Hold the input port at this hex value."), "HH"};
   QCommandLineOption seed{"seed", SimOptions::tr("Seed of the A/D wander (default %1).").arg(DefaultSeed), "N"};
+  QCommandLineOption inputs{"inputs",
+                            SimOptions::tr("How the input port and the A/D channels move: \"wander\" with time (the "
+                                           "default), \"steady\" not at all, \"every-reply\" one step with every "
+                                           "status reply."),
+                            "HOW"};
 
   void addTo(QCommandLineParser &parser) const {
     parser.setApplicationDescription(
         SimOptions::tr("A simulated board on a pseudo-terminal. The first line on stdout is the device to open\n"
            "(e.g. /dev/pts/5); then every command received is shown as \"RX <command>\" and every\n"
            "change of the LCD as two \"LCD |....|\" lines."));
-    for (const QCommandLineOption *option : {&help, &version, &com, &noLink, &fast, &baud, &silent, &pieces,
-                                             &pieceGap, &trailing, &nonStatus, &lowercase, &flood, &hangupAfter,
-                                             &input, &seed})
+    for (const QCommandLineOption *option : {&help, &version, &com, &noLink, &fast, &baud, &delivery, &silent,
+                                             &pieces, &pieceGap, &trailing, &nonStatus, &lowercase, &flood,
+                                             &hangupAfter, &input, &seed, &inputs})
       parser.addOption(*option);
   }
 };
 
 std::string text(const QString &s) { return s.toStdString(); }
+
+// Options that take one of a few words.
+template <typename T> struct Choice {
+  const char *name;
+  T value;
+};
+
+constexpr Choice<Delivery> DeliveryChoices[] = {{"bytes", Delivery::Bytes}, {"whole", Delivery::Whole}};
+constexpr Choice<InputMotion> InputMotionChoices[] = {
+    {"wander", InputMotion::Wander}, {"steady", InputMotion::Steady}, {"every-reply", InputMotion::EveryReply}};
 
 class Parser {
 public:
@@ -99,8 +119,8 @@ private:
     o.lowercase = parser_.isSet(d.lowercase);
     o.flood = parser_.isSet(d.flood);
     return wholeNumber(d.com, 1, MaxComPort, o.comPort) && wholeNumber(d.baud, 50, 4000000, o.baud) &&
-           wholeNumber(d.pieces, 1, 1000, o.pieces) && pieceGap() && hangupAfter() && trailing() && input() &&
-           seed();
+           choice(d.delivery, DeliveryChoices, o.delivery) && pieces() && pieceGap() && hangupAfter() &&
+           trailing() && input() && seed() && choice(d.inputs, InputMotionChoices, o.inputMotion);
   }
 
   // The option's last value, when it was given.
@@ -129,6 +149,33 @@ private:
                       .arg(high)
                       .arg(QString::fromStdString(*given)));
     out = *number;
+    return true;
+  }
+
+  template <typename T, std::size_t N>
+  bool choice(const QCommandLineOption &option, const Choice<T> (&choices)[N], T &out) {
+    const auto given = value(option);
+    if (!given)
+      return true;
+    QStringList names;
+    for (const Choice<T> &c : choices) {
+      if (*given == c.name) {
+        out = c.value;
+        return true;
+      }
+      names << QString::fromLatin1(c.name);
+    }
+    return fail(SimOptions::tr("%1 wants %2, not '%3'")
+                    .arg(dashed(option), names.join(SimOptions::tr(" or ")), QString::fromStdString(*given)));
+  }
+
+  bool pieces() {
+    if (!parser_.isSet(declared_.pieces))
+      return true;
+    int count = 1;
+    if (!wholeNumber(declared_.pieces, 1, 1000, count))
+      return false;
+    options_.pieces = count;
     return true;
   }
 

@@ -2,6 +2,7 @@
 // The command line of the simulated board.
 
 #include "constants.h"
+#include "input_motion.h"
 
 #include <QStringList>
 
@@ -13,6 +14,11 @@
 
 namespace sim {
 
+// How a reply goes out at line speed: each byte written when it has crossed the line (what a
+// UART without FIFO or a small board's USB port does), or the whole reply in one write at the
+// end of its line time.
+enum class Delivery { Bytes, Whole };
+
 struct Options {
   // COM link
   int comPort = DefaultComPort;
@@ -21,10 +27,11 @@ struct Options {
   // Line time
   bool lineTime = true;
   int baud = DefaultBaud;
+  Delivery delivery = Delivery::Bytes;
 
   // Faults
   bool silent = false;
-  int pieces = 1;
+  std::optional<int> pieces;  // given: overrides the delivery
   std::chrono::milliseconds pieceGap = DefaultPieceGap;
   std::string trailing;
   bool nonStatus = false;
@@ -35,6 +42,7 @@ struct Options {
   // Board state
   std::optional<std::uint8_t> fixedInput;
   std::uint32_t seed = DefaultSeed;
+  InputMotion inputMotion = InputMotion::Wander;
 
   bool help = false;
   bool version = false;

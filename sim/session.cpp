@@ -20,13 +20,24 @@ int millisecondsUntil(TimePoint deadline) {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
+// --pieces says how a reply is cut; otherwise --fast sends it in one write, and at line speed
+// the delivery option decides.
+PieceRules pieceRulesFor(const Options &options) {
+  PieceRules rules{1, options.pieceGap, options.trailing};
+  if (options.pieces)
+    rules.count = *options.pieces;
+  else if (options.lineTime && options.delivery == Delivery::Bytes)
+    rules = {PieceRules::EachByte, std::chrono::milliseconds::zero(), options.trailing};
+  return rules;
+}
+
 } // namespace
 
 Session::Session(const Options &options, Pty &pty)
-    : options_(options), pty_(pty), board_(Clock::now(), options.fixedInput, options.seed),
+    : options_(options), pty_(pty), board_(Clock::now(), options.fixedInput, options.seed, options.inputMotion),
       lineTime_(byteTime(options.lineTime, options.baud)),
       style_{options.lowercase ? HexCase::Lower : HexCase::Upper, options.nonStatus},
-      pieceRules_{options.pieces, options.pieceGap, options.trailing} {}
+      pieceRules_(pieceRulesFor(options)) {}
 
 int Session::run() {
   while (!stop::requested()) {

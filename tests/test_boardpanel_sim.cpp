@@ -95,7 +95,8 @@ public:
   }
   bool isOpen() const { return fd >= 0; }
 
-  void send(const QByteArray &bytes) const {
+  void send(const QByteArray &bytes) {
+    sent.start();
     ssize_t n = ::write(fd, bytes.constData(), size_t(bytes.size()));
     if (n != bytes.size())
       qWarning("short write to the pty: %zd of %lld", n, static_cast<long long>(bytes.size()));
@@ -121,6 +122,7 @@ public:
         if (n > 0) {
           got.append(buffer, n);
           reads << got.size();
+          readAtNs << sent.nsecsElapsed();
           continue;
         }
       }
@@ -138,6 +140,8 @@ public:
   int fd = -1;
   bool hungUp = false;
   QList<qsizetype> reads;  // total bytes after each read()
+  QList<qint64> readAtNs;  // when each read() returned, after the last send()
+  QElapsedTimer sent;
 };
 
 // The characters at columns first..first+width-1, counted from 1.
@@ -196,6 +200,10 @@ private slots:
   void idleAfterThePanelLetsGo();
   void lineTimeOfAStatusReply_data();
   void lineTimeOfAStatusReply();
+  void replyDelivery_data();
+  void replyDelivery();
+  void inputMotion_data();
+  void inputMotion();
   void comLinkLivesAsLongAsTheBoard_data();
   void comLinkLivesAsLongAsTheBoard();
   void comLinkOfSomeoneElseIsLeftAlone_data();
@@ -502,6 +510,104 @@ void TestBoardsim::lineTimeOfAStatusReply() {
   QVERIFY2(median >= lowestMs && median <= highestMs, qPrintable(QString::number(median)));
 }
 
+void TestBoardsim::replyDelivery_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<double>("byteMs");       // line time of one byte; 0 when not at line speed
+  QTest::addColumn<int>("leastReads");      // in the best of the requests
+  QTest::addColumn<int>("mostReads");       // in any request
+  QTest::addColumn<double>("leastSpreadMs");  // first to last arrival, in the best of the requests
+  QTest::addColumn<QList<qsizetype>>("totals");  // the only byte counts a read may end on; empty: any
+  // 3 + 53 bytes at 19200 baud: the last byte crosses 29.2 ms after the request was sent. Byte by
+  // byte, the reply arrives over the last 27.6 ms of that; a reader woken late under load still
+  // sees it come in several reads.
+  const double byte19200 = 10.0 * 1000 / 19200;
+  QTest::newRow("bytes by default") << QStringList{} << byte19200 << 5 << 53 << 12.0 << QList<qsizetype>{};
+  QTest::newRow("bytes") << QStringList{"--delivery", "bytes"} << byte19200 << 5 << 53 << 12.0 << QList<qsizetype>{};
+  QTest::newRow("bytes at 9600 baud") << QStringList{"--baud", "9600"} << 2 * byte19200 << 5 << 53 << 24.0
+                                      << QList<qsizetype>{};
+  QTest::newRow("whole") << QStringList{"--delivery", "whole"} << byte19200 << 1 << 1 << 0.0 << QList<qsizetype>{53};
+  QTest::newRow("whole at 9600 baud") << QStringList{"--delivery", "whole", "--baud", "9600"} << 2 * byte19200 << 1
+                                      << 1 << 0.0 << QList<qsizetype>{53};
+  QTest::newRow("--fast overrides bytes") << QStringList{"--fast", "--delivery", "bytes"} << 0.0 << 1 << 1 << 0.0
+                                          << QList<qsizetype>{53};
+  QTest::newRow("--pieces overrides bytes") << QStringList{"--delivery", "bytes", "--pieces", "4", "--piece-gap", "0"}
+                                            << byte19200 << 1 << 4 << 0.0 << QList<qsizetype>{14, 27, 40, 53};
+  QTest::newRow("--pieces overrides whole") << QStringList{"--delivery", "whole", "--pieces", "2", "--piece-gap", "0"}
+                                            << byte19200 << 1 << 2 << 0.0 << QList<qsizetype>{27, 53};
+}
+
+// Every read is checked against the line: no byte may arrive before it could have crossed it
+// (the request's 3 bytes first, then the reply's, one byte time each; one byte of slack for the
+// two clocks). Load can only make bytes later, so that bound holds on a busy machine too.
+void TestBoardsim::replyDelivery() {
+  QFETCH(QStringList, options);
+  QFETCH(double, byteMs);
+  QFETCH(int, leastReads);
+  QFETCH(int, mostReads);
+  QFETCH(double, leastSpreadMs);
+  QFETCH(QList<qsizetype>, totals);
+  Board board(options + QStringList{"--no-link"});
+  Port port(board.device);
+  QVERIFY(port.isOpen());
+  qsizetype bestReads = 0;
+  double bestSpreadMs = 0;
+  for (int request = 0; request < 5; ++request) {
+    port.reads.clear();
+    port.readAtNs.clear();
+    QCOMPARE(port.request("*R\r", 2000).size(), StatusLength);
+    QStringList trace;
+    for (qsizetype k = 0; k < port.reads.size(); ++k)
+      trace << QStringLiteral("%1@%2ms").arg(port.reads[k]).arg(port.readAtNs[k] / 1e6, 0, 'f', 2);
+    QVERIFY2(port.reads.size() <= mostReads, qPrintable(trace.join(' ')));
+    for (qsizetype k = 0; k < port.reads.size(); ++k) {
+      const double atMs = port.readAtNs[k] / 1e6;
+      if (byteMs > 0) {
+        const double crossed = atMs / byteMs - 3 + 1;
+        QVERIFY2(port.reads[k] <= crossed, qPrintable(QStringLiteral("%1 bytes after %2 ms, faster than the line")
+                                                          .arg(port.reads[k])
+                                                          .arg(atMs)));
+      }
+      if (!totals.isEmpty())
+        QVERIFY2(totals.contains(port.reads[k]), qPrintable(QStringLiteral("a read ended at byte %1").arg(port.reads[k])));
+    }
+    bestReads = std::max(bestReads, port.reads.size());
+    bestSpreadMs = std::max(bestSpreadMs, (port.readAtNs.last() - port.readAtNs.first()) / 1e6);
+  }
+  qInfo("most reads of a reply %lld, widest spread %.2f ms", static_cast<long long>(bestReads), bestSpreadMs);
+  QVERIFY2(bestReads >= leastReads, qPrintable(QString::number(bestReads)));
+  QVERIFY2(bestSpreadMs >= leastSpreadMs, qPrintable(QString::number(bestSpreadMs)));
+}
+
+void TestBoardsim::inputMotion_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<int>("pauseMs");
+  QTest::addColumn<bool>("changes");
+  // The input port steps every 250 ms and the A/D channels every 200 ms when they wander.
+  QTest::newRow("steady, far apart") << QStringList{"--inputs", "steady"} << 600 << false;
+  QTest::newRow("every reply, back to back") << QStringList{"--inputs", "every-reply"} << 0 << true;
+  QTest::newRow("wander, far apart") << QStringList{"--inputs", "wander"} << 600 << true;
+}
+
+// The input port (columns 7-8) and the A/D channels (20-38) of consecutive status replies.
+void TestBoardsim::inputMotion() {
+  QFETCH(QStringList, options);
+  QFETCH(int, pauseMs);
+  QFETCH(bool, changes);
+  Board board(options + QStringList{"--fast", "--no-link"});
+  Port port(board.device);
+  QByteArray previous = port.request("*R\r");
+  QCOMPARE(previous.size(), StatusLength);
+  for (int k = 0; k < 3; ++k) {
+    QTest::qSleep(pauseMs);
+    const QByteArray reply = port.request("*R\r");
+    QCOMPARE(reply.size(), StatusLength);
+    QCOMPARE(cols(reply, 7, 2) != cols(previous, 7, 2), changes);
+    if (!changes)
+      QCOMPARE(cols(reply, 20, 19), cols(previous, 20, 19));
+    previous = reply;
+  }
+}
+
 void TestBoardsim::comLinkLivesAsLongAsTheBoard_data() {
   QTest::addColumn<int>("signal");
   QTest::newRow("SIGTERM") << int(SIGTERM);
@@ -665,7 +771,7 @@ void TestBoardsim::helpListsEveryOption() {
   const QString text = QString::fromUtf8(help.readAllStandardOutput());
   for (const char *option : {"--com", "--no-link", "--fast", "--baud", "--silent", "--pieces", "--piece-gap",
                              "--trailing", "--non-status", "--lowercase", "--flood", "--hangup-after", "--input",
-                             "--seed", "--help", "--version"})
+                             "--seed", "--delivery", "--inputs", "--help", "--version"})
     QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 

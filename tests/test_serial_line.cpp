@@ -1,6 +1,8 @@
-// The serial line's settings as the device really has them, read back from a pseudo-terminal's
-// termios after the line opened it.
+// The serial line over a real pseudo-terminal: its settings as the device really has them, read
+// back from the termios after the line opened it; and its hold: held, it reports no data until
+// enough bytes have come; released, it reports what is there at once. Nothing is lost either way.
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <fcntl.h>
@@ -77,6 +79,61 @@ private slots:
     QVERIFY(!line.isOpen());
     QCOMPARE(line.errorString(), QStringLiteral("/dev/boardpanel-missing: no such port"));
     QVERIFY(!line.output("*R\r"));
+  }
+
+  void holdKeepsTheLineQuietUntilEnoughHasCome() {
+    PtyPeer peer;
+    SerialLine line;
+    QVERIFY(peer.isValid() && line.open(peer.device()));
+    QSignalSpy arrived(&line, &SerialLine::dataArrived);
+    line.holdUntil(10);
+
+    QVERIFY(peer.inject("12345"));
+    QTest::qWait(150);
+    QCOMPARE(arrived.count(), 0);
+
+    QVERIFY(peer.inject("67890"));
+    QTRY_VERIFY_WITH_TIMEOUT(arrived.count() > 0, 5000);
+    QCOMPARE(line.input(100), QByteArray("1234567890"));
+  }
+
+  void releaseReportsWhatHasComeAtOnce() {
+    PtyPeer peer;
+    SerialLine line;
+    QVERIFY(peer.isValid() && line.open(peer.device()));
+    QSignalSpy arrived(&line, &SerialLine::dataArrived);
+    line.holdUntil(53);
+    QVERIFY(peer.inject("?\r"));
+    QTest::qWait(100);
+    QCOMPARE(arrived.count(), 0);
+
+    line.releaseHold();
+    QTRY_VERIFY_WITH_TIMEOUT(arrived.count() > 0, 5000);
+    QCOMPARE(line.input(100), QByteArray("?\r"));
+  }
+
+  void aReopenedLineIsNotHeld() {
+    PtyPeer peer;
+    SerialLine line;
+    QVERIFY(peer.isValid() && line.open(peer.device()));
+    line.holdUntil(53);
+    line.close();
+    QVERIFY(line.open(peer.device()));
+    QSignalSpy arrived(&line, &SerialLine::dataArrived);
+    QVERIFY(peer.inject("x"));
+    QTRY_VERIFY_WITH_TIMEOUT(arrived.count() > 0, 5000);
+  }
+
+  void aHeldLineStillNoticesTheOtherEndGoing() {
+    PtyPeer peer;
+    SerialLine line;
+    QVERIFY(peer.isValid() && line.open(peer.device()));
+    QSignalSpy lost(&line, &SerialLine::lost);
+    line.holdUntil(53);
+    QVERIFY(peer.inject("12"));
+    peer.hangUp();
+    QTRY_VERIFY_WITH_TIMEOUT(lost.count() == 1, 5000);
+    QVERIFY(!line.isOpen());
   }
 };
 

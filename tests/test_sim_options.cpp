@@ -15,7 +15,8 @@ QMap<QString, QString> fields(const sim::Options &o) {
       {"lineTime", QString::number(o.lineTime)},
       {"baud", QString::number(o.baud)},
       {"silent", QString::number(o.silent)},
-      {"pieces", QString::number(o.pieces)},
+      {"delivery", o.delivery == sim::Delivery::Bytes ? QStringLiteral("bytes") : QStringLiteral("whole")},
+      {"pieces", text(o.pieces)},
       {"gap", QString::number(o.pieceGap.count())},
       {"trailing", QString::fromLatin1(QByteArray::fromStdString(o.trailing).toHex())},
       {"nonStatus", QString::number(o.nonStatus)},
@@ -24,6 +25,7 @@ QMap<QString, QString> fields(const sim::Options &o) {
       {"hangup", text(o.hangupAfter)},
       {"input", text(o.fixedInput)},
       {"seed", QString::number(o.seed)},
+      {"inputs", QString::number(static_cast<int>(o.inputMotion))},
       {"help", QString::number(o.help)},
       {"version", QString::number(o.version)},
   };
@@ -52,6 +54,13 @@ private slots:
     QTest::newRow("--silent --flood") << QStringList{"--silent", "--flood"} << QStringList{"silent=1", "flood=1"};
     QTest::newRow("--pieces and --piece-gap") << QStringList{"--pieces", "4", "--piece-gap=0"}
                                               << QStringList{"pieces=4", "gap=0"};
+    QTest::newRow("--delivery whole") << QStringList{"--delivery", "whole"} << QStringList{"delivery=whole"};
+    QTest::newRow("--delivery=bytes") << QStringList{"--delivery=bytes"} << QStringList{};
+    QTest::newRow("--pieces 1 is given") << QStringList{"--pieces=1"} << QStringList{"pieces=1"};
+    QTest::newRow("--inputs steady") << QStringList{"--inputs", "steady"}
+                                     << QStringList{QStringLiteral("inputs=%1").arg(int(sim::InputMotion::Steady))};
+    QTest::newRow("--inputs=every-reply") << QStringList{"--inputs=every-reply"}
+                                          << QStringList{QStringLiteral("inputs=%1").arg(int(sim::InputMotion::EveryReply))};
     QTest::newRow("--trailing escapes") << QStringList{"--trailing", "XY\\r\\x00\\\\"} << QStringList{"trailing=5859" "0d" "00" "5c"};
     QTest::newRow("--trailing=TEXT keeps later '='") << QStringList{"--trailing=a=b"} << QStringList{"trailing=613d62"};
     QTest::newRow("--non-status --lowercase") << QStringList{"--non-status", "--lowercase"}
@@ -100,6 +109,9 @@ private slots:
     QTest::newRow("cut-off escape") << QStringList{"--trailing=\\x4"} << "--trailing";
     QTest::newRow("three input digits") << QStringList{"--input", "123"} << "--input";
     QTest::newRow("input not hex") << QStringList{"--input", "G0"} << "--input";
+    QTest::newRow("unknown delivery") << QStringList{"--delivery", "sideways"} << "--delivery";
+    QTest::newRow("delivery in capitals") << QStringList{"--delivery=WHOLE"} << "--delivery";
+    QTest::newRow("unknown input motion") << QStringList{"--inputs", "sometimes"} << "--inputs";
     QTest::newRow("seed beyond 32 bits") << QStringList{"--seed", "4294967296"} << "--seed";
     QTest::newRow("a bad value even with --help") << QStringList{"--help", "--baud", "fast"} << "--baud";
   }
@@ -117,7 +129,8 @@ private slots:
     const QString help = QString::fromStdString(sim::usageText());
     for (const char *option : {"--com <N>", "--no-link", "--fast", "--baud <B>", "--silent", "--pieces <N>",
                                "--piece-gap <MS>", "--trailing <TEXT>", "--non-status", "--lowercase", "--flood",
-                               "--hangup-after <N>", "--input <HH>", "--seed <N>", "--help", "--version"})
+                               "--hangup-after <N>", "--input <HH>", "--seed <N>", "--delivery <HOW>",
+                               "--inputs <HOW>", "--help", "--version"})
       QVERIFY2(help.contains(QLatin1String(option)), option);
     for (const char *fact : {"1-255", "19200", "5 ms", "(default 1)", "--no-link"})
       QVERIFY2(help.contains(QLatin1String(fact)), fact);

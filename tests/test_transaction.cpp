@@ -1,6 +1,7 @@
 // One command and its reply over a real pseudo-terminal, the far end scripted by the test.
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QTest>
 #include <QTimer>
 
@@ -10,6 +11,7 @@
 #include "link/timing.h"
 #include "link/transaction.h"
 #include "support/pty_peer.h"
+#include "support/sim_process.h"
 
 class TransactionTest : public QObject {
   Q_OBJECT
@@ -138,12 +140,79 @@ private slots:
     QCOMPARE(reply, QString(1024, u'x'));
   }
 
+  // The simulated board at 19200 baud, delivering the status reply as a line does. The line is
+  // held quiet until the reply could be complete, so the transaction is woken about once per
+  // reply however the bytes come; without the hold a byte-by-byte reply wakes it 25 to 53 times.
+  void replyAtLineSpeedWakesTheTransactionAboutOnce_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("byte by byte") << QStringList{"--delivery", "bytes"};
+    QTest::newRow("in one piece") << QStringList{"--delivery", "whole"};
+    QTest::newRow("four pieces") << QStringList{"--pieces", "4", "--piece-gap", "0"};
+  }
+
+  void replyAtLineSpeedWakesTheTransactionAboutOnce() {
+    QFETCH(QStringList, options);
+    SimProcess board(options + QStringList{"--no-link"});
+    QVERIFY(board.start());
+    SerialLine line;
+    BoardLink link(line);
+    QVERIFY(line.open(board.device()));
+    int arrivals = 0;
+    connect(&line, &SerialLine::dataArrived, this, [&] { ++arrivals; });
+    QList<int> perReply;
+    for (int k = 0; k < 5; ++k) {
+      arrivals = 0;
+      const QString reply = link.SendCommand(protocol::statusRequest());
+      QCOMPARE(reply.size(), protocol::StatusReplyLength);
+      QVERIFY(reply.startsWith(QStringLiteral(":R ")));
+      perReply << arrivals;
+    }
+    // The best of five: a loaded machine may let the hold end before the last byte now and then.
+    QStringList shown;
+    for (int n : perReply)
+      shown << QString::number(n);
+    QVERIFY2(*std::min_element(perReply.begin(), perReply.end()) <= 2,
+             qPrintable(QStringLiteral("wake-ups per reply: ") + shown.join(' ')));
+  }
+
+  // A reply shorter than the one expected is not left waiting for the deadline: the hold ends
+  // when the expected reply could have been complete.
+  void shortReplyToTheStatusRequestIsTakenLongBeforeTheDeadline_data() {
+    QTest::addColumn<QList<Piece>>("pieces");
+    QTest::newRow("at once") << QList<Piece>{{0, ":X\r"}};
+    QTest::newRow("a byte at a time") << QList<Piece>{{0, ":"}, {1, "X"}, {2, "\r"}};
+    QTest::newRow("after the hold has ended") << QList<Piece>{{60, "?\r"}};
+  }
+
+  void shortReplyToTheStatusRequestIsTakenLongBeforeTheDeadline() {
+    QFETCH(QList<Piece>, pieces);
+    Bench bench;
+    QVERIFY(bench.open());
+    bench.peer.setResponder([&](const QByteArray &) { return pieces; });
+    QElapsedTimer clock;
+    clock.start();
+    const QString reply = bench.link.SendCommand(protocol::statusRequest());
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(reply.right(1), QStringLiteral("\r"));
+    QVERIFY(reply != protocol::NoReply);
+    QVERIFY2(elapsed < 200, qPrintable(QString::number(elapsed)));
+  }
+
+  // While a status reply cannot have crossed the line yet (the first 26 ms) the port is not
+  // watched at all; a hang-up then is noticed once it is watched again.
+  void hangUpDuringTheWaitEndsAtOnceAndClosesThePort_data() {
+    QTest::addColumn<int>("hangUpAtMs");
+    QTest::newRow("before the reply could have come") << 10;
+    QTest::newRow("when it could have") << 40;
+  }
+
   void hangUpDuringTheWaitEndsAtOnceAndClosesThePort() {
+    QFETCH(int, hangUpAtMs);
     Bench bench;
     QVERIFY(bench.open());
     int reports = 0;
     connect(&bench.line, &SerialLine::lost, this, [&] { ++reports; });
-    QTimer::singleShot(40, [&] { bench.peer.hangUp(); });
+    QTimer::singleShot(hangUpAtMs, [&] { bench.peer.hangUp(); });
 
     QElapsedTimer clock;
     clock.start();

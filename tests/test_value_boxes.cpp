@@ -19,6 +19,13 @@ const design::ControlDesign &designOf(const QString &name) {
 
 qreal advance(const QFont &font, const QString &text) { return QFontMetricsF(font).horizontalAdvance(text); }
 
+// The face a box shows. Boxes lay their text out without shaping (a layout hint, not a different
+// face), so the hint is left out when a box's font is compared with the design's.
+QFont faceOf(QFont font) {
+  font.setStyleStrategy(QFont::PreferDefault);
+  return font;
+}
+
 } // namespace
 
 class ValueBoxesTest : public QObject {
@@ -77,7 +84,7 @@ private slots:
       QCOMPARE(shown->font().family(), designed.family());
       QCOMPARE(shown->font().pointSizeF(), designed.pointSizeF());
     } else {
-      QCOMPARE(shown->font(), designed);
+      QCOMPARE(faceOf(shown->font()), designed);
       // Typed text stays where the cursor is: the end of it is in view.
       shown->end(false);
       QCOMPARE(shown->cursorPosition(), text.size());
@@ -85,7 +92,7 @@ private slots:
 
     // A short text afterwards is drawn in the designed font again.
     shown->setText(QStringLiteral("1"));
-    QCOMPARE(shown->font(), designed);
+    QCOMPARE(faceOf(shown->font()), designed);
   }
 };
 

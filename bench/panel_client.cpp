@@ -1,0 +1,59 @@
+// The panel as the CPU benchmark runs it: the window in this process (offscreen unless
+// QT_QPA_PLATFORM says otherwise), the port chosen, Start clicked, Stop clicked at the end.
+//
+//   bench_panel_client DEVICE WARMUP_SECONDS SECONDS
+//
+// Prints the same line as bench_c_client, and how late the status replies were decoded: from the
+// moment the request was handed over, the time the request and a status reply take on the line
+// is subtracted (the simulated board's own wake-ups count against the panel here).
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "link/protocol.h"
+
+#include "bench_common.h"
+#include "bench_panel.h"
+
+int main(int argc, char **argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s DEVICE WARMUP_SECONDS SECONDS\n", argv[0]);
+    return 2;
+  }
+  const int warmUpMs = static_cast<int>(std::atof(argv[2]) * 1000);
+  const int measureMs = static_cast<int>(std::atof(argv[3]) * 1000);
+  auto app = bench::panelApplication(argc, argv);
+  bench::Panel panel(argv[1]);
+
+  double wall0 = 0, wall1 = 0, cpu0 = 0, cpu1 = 0;
+  double sentAt = 0;
+  std::vector<double> lateMs;
+  const BoardLink &link = panel.form.loop().link();
+  QObject::connect(&link, &BoardLink::commandSent, [&](const QString &command) {
+    sentAt = command == protocol::statusRequest() ? bench::now() : 0;
+  });
+  QObject::connect(&link, &BoardLink::replyReceived, [&](const QString &reply) {
+    if (sentAt > 0 && wall0 > 0 && wall1 == 0 && reply.startsWith(QStringLiteral(":R")))
+      lateMs.push_back((bench::now() - sentAt) * 1000 - bench::LineMsPerCycle);
+    sentAt = 0;
+  });
+  panel.at(warmUpMs, [&] {
+    wall0 = bench::now();
+    cpu0 = bench::processCpu();
+  });
+  panel.at(warmUpMs + measureMs, [&] {
+    wall1 = bench::now();
+    cpu1 = bench::processCpu();
+    panel.stop();
+  });
+  panel.start();
+  if (wall1 == 0) {
+    std::fprintf(stderr, "polling ended early: %s\n", qPrintable(panel.form.controls().Text7->text()));
+    return 1;
+  }
+  const bench::Stats late = bench::stats(lateMs);
+  std::printf("window %.6f %.6f cpu %.6f late_p50_ms %.3f late_p95_ms %.3f late_max_ms %.3f replies %zu\n", wall0,
+              wall1, cpu1 - cpu0, late.median, late.p95, late.max, late.count);
+  return 0;
+}

@@ -1,0 +1,108 @@
+// The minimal Qt reference: QSerialPort and a local QEventLoop, no widgets. Each cycle clears
+// the port, sends "*R" CR, runs the loop until the readyRead handler has seen a CR or the reply
+// deadline passes, then runs it again for the pacing interval. The timing and line constants
+// are the link's own.
+//
+//   bench_qt_client DEVICE WARMUP_SECONDS SECONDS
+//
+// Prints the same line as bench_c_client.
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSerialPort>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sys/resource.h>
+
+#include "link/line_settings.h"
+#include "link/timing.h"
+
+namespace {
+
+double monotonic() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double cpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s DEVICE WARMUP_SECONDS SECONDS\n", argv[0]);
+    return 2;
+  }
+  QSerialPort port;
+  port.setPortName(QString::fromLocal8Bit(argv[1]));
+  port.setBaudRate(line::BaudRate);
+  port.setDataBits(QSerialPort::Data8);
+  port.setParity(QSerialPort::NoParity);
+  port.setStopBits(QSerialPort::OneStop);
+  port.setFlowControl(QSerialPort::NoFlowControl);
+  port.setReadBufferSize(line::ReceiveBufferSize);
+  if (!port.open(QIODevice::ReadWrite)) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(port.errorString()));
+    return 1;
+  }
+
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QByteArray reply;
+  bool complete = false;
+  QObject::connect(&port, &QSerialPort::readyRead, [&] {
+    reply += port.readAll();
+    if (reply.contains('\r')) {
+      complete = true;
+      loop.quit();
+    }
+  });
+
+  const double start = monotonic() + std::atof(argv[2]);
+  const double end = start + std::atof(argv[3]);
+  double windowStart = 0, cpuStart = 0;
+  long replies = 0, missing = 0;
+  bool measuring = false;
+  for (;;) {
+    const double now = monotonic();
+    if (!measuring && now >= start) {
+      measuring = true;
+      windowStart = now;
+      cpuStart = cpuSeconds();
+    }
+    if (now >= end)
+      break;
+    port.clear();
+    port.readAll();
+    reply.clear();
+    complete = false;
+    port.write("*R\r");
+    port.flush();
+    timer.start(timing::ReplyTimeout);
+    loop.exec();
+    timer.stop();
+    if (!port.isOpen() || port.error() == QSerialPort::ReadError || port.error() == QSerialPort::ResourceError) {
+      std::fprintf(stderr, "%s: the line went away\n", argv[1]);
+      return 1;
+    }
+    if (measuring)
+      *(complete ? &replies : &missing) += 1;
+    timer.start(timing::PacingInterval);
+    loop.exec();
+  }
+  const double cpu = cpuSeconds() - cpuStart;
+  std::printf("window %.6f %.6f cpu %.6f replies %ld missing %ld\n", windowStart, monotonic(), cpu, replies, missing);
+  return 0;
+}
