@@ -2,6 +2,10 @@
 // each against an identical simulated board started afresh for its run.
 //
 //   bench_cpu [--runs 5] [--seconds 10] [--warmup 1] [--only bytes|whole|changing|every_poll]
+//             [--before PATH]
+//
+// --before adds another build's bench_panel_client (say, of the commit before a change) as a
+// fourth program, "before", run in the same rounds: its figures and the panel's ratio to it.
 //
 // References: bench_c_client (poll(2), plain C) and bench_qt_client (QSerialPort + a local
 // QEventLoop, no widgets). Scenarios: the reply arriving byte by byte, the reply in one piece
@@ -48,7 +52,7 @@ struct Program {
   std::string path;
 };
 
-const std::vector<Program> Programs = {
+std::vector<Program> Programs = {
     {"panel", BENCH_PANEL_CLIENT},
     {"c", BENCH_C_CLIENT},
     {"qt", BENCH_QT_CLIENT},
@@ -135,6 +139,8 @@ int main(int argc, char **argv) {
   const double seconds = args.number("--seconds", 10);
   const double warmup = args.number("--warmup", 1);
   const std::string only = args.text("--only", "");
+  if (const std::string before = args.text("--before", ""); !before.empty())
+    Programs.push_back({"before", before});
   std::vector<Scenario> scenarios;
   for (const Scenario &scenario : Scenarios)
     if (only.empty() || scenario.name == only)
@@ -149,7 +155,7 @@ int main(int argc, char **argv) {
     for (const Scenario &scenario : scenarios) {
       for (std::size_t k = 0; k < Programs.size(); ++k) {
         const Program &program = Programs[(k + static_cast<std::size_t>(round)) % Programs.size()];
-        if (!scenario.references && program.name != "panel")
+        if (!scenario.references && program.name != "panel" && program.name != "before")
           continue;
         const Run run = measure(scenario, program, warmup, seconds);
         std::fprintf(stderr, "round %d %-8s %-5s %s cpu %.3f %% cycle %.2f ms\n", round + 1, scenario.name.c_str(),
@@ -163,7 +169,7 @@ int main(int argc, char **argv) {
   for (const Scenario &scenario : scenarios) {
     auto &byProgram = results[scenario.name];
     std::map<std::string, std::vector<double>> cpu, cycles;
-    std::vector<double> toC, toQt, late, lateP95, lateMax;
+    std::vector<double> toC, toQt, toBefore, late, lateP95, lateMax;
     const Run none;
     auto runOf = [&](const std::string &name, int round) -> const Run & {
       const auto &each = byProgram[name];
@@ -184,6 +190,8 @@ int main(int argc, char **argv) {
         toC.push_back(panel.cpuPercent / c.cpuPercent);
       if (panel.ok && qt.ok && qt.cpuPercent > 0)
         toQt.push_back(panel.cpuPercent / qt.cpuPercent);
+      if (const Run &before = runOf("before", round); panel.ok && before.ok && before.cpuPercent > 0)
+        toBefore.push_back(panel.cpuPercent / before.cpuPercent);
       if (panel.ok && panel.extra.count("late_p50_ms")) {
         late.push_back(panel.extra.at("late_p50_ms"));
         lateP95.push_back(panel.extra.at("late_p95_ms"));
@@ -206,6 +214,10 @@ int main(int argc, char **argv) {
       std::snprintf(detail, sizeof detail, "median of per-round ratios: %s%s", list(toQt, 2).c_str(),
                     scenario.name == "whole" ? "; goal <= 1.0" : "");
       bench::figure(scenario.name + "_panel_to_qt", median(toQt), 2, detail);
+    }
+    if (!toBefore.empty()) {
+      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s", list(toBefore, 2).c_str());
+      bench::figure(scenario.name + "_panel_to_before", median(toBefore), 2, detail);
     }
     std::snprintf(detail, sizeof detail, "panel's mean cycle / floor %.1f ms, median of runs; goal <= 1.05",
                   bench::CycleFloorMs);

@@ -6,12 +6,12 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
 build=${BUILD_DIR:-$source_dir/build-bench}
-minutes=10 cycle_seconds=20 clicks=50
-if [ "${1:-}" = "--quick" ]; then minutes=1 cycle_seconds=5 clicks=20; fi
+minutes=10 cycle_seconds=20 clicks=50 cpu_seconds=10
+if [ "${1:-}" = "--quick" ]; then minutes=1 cycle_seconds=5 clicks=20 cpu_seconds=3; fi
 minutes=${MINUTES:-$minutes}
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j8 --target bench_cycle bench_latency bench_memory bench_roundtrip boardpanel-sim boardpanel >/dev/null
+cmake --build "$build" -j8 --target bench_cycle bench_cpu bench_latency bench_memory bench_roundtrip boardpanel-sim boardpanel >/dev/null
 startup_built=no
 if cmake --build "$build" -j8 --target bench_startup >/dev/null 2>&1; then startup_built=yes; fi
 
@@ -48,6 +48,7 @@ run() {  # name, command...
 run cycle "$bin/bench_cycle" --seconds "$cycle_seconds"
 run cycle_bare "$bin/bench_cycle" --bare --seconds "$cycle_seconds"
 run cycle_hidden "$bin/bench_cycle" --hidden --seconds "$cycle_seconds"
+run cpu "$bin/bench_cpu" --seconds "$cpu_seconds"
 run latency "$bin/bench_latency" --clicks "$clicks"
 run roundtrip "$bin/bench_roundtrip"
 run flood "$bin/bench_memory" --flood --seconds 10

@@ -1,15 +1,15 @@
 #pragma once
 // One command out, one reply line back: the only place where bytes cross the serial line.
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
-#include <QDeadlineTimer>
 #include <chrono>
 #include <vector>
 
 #include "link/event_wait.h"
 
-#include "link/serial_line.h"
+class SerialLine;
 
 class BoardLink : public QObject {
   Q_OBJECT

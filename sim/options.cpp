@@ -119,7 +119,8 @@ private:
     o.lowercase = parser_.isSet(d.lowercase);
     o.flood = parser_.isSet(d.flood);
     return wholeNumber(d.com, 1, MaxComPort, o.comPort) && wholeNumber(d.baud, 50, 4000000, o.baud) &&
-           choice(d.delivery, DeliveryChoices, o.delivery) && pieces() && pieceGap() && hangupAfter() &&
+           choice(d.delivery, DeliveryChoices, o.delivery) && givenWholeNumber(d.pieces, 1, 1000, o.pieces) &&
+           pieceGap() && givenWholeNumber(d.hangupAfter, 0, 1000000000, o.hangupAfter) &&
            trailing() && input() && seed() && choice(d.inputs, InputMotionChoices, o.inputMotion);
   }
 
@@ -169,13 +170,14 @@ private:
                     .arg(dashed(option), names.join(SimOptions::tr(" or ")), QString::fromStdString(*given)));
   }
 
-  bool pieces() {
-    if (!parser_.isSet(declared_.pieces))
+  // A number that counts only when given: nothing is set when the option is absent.
+  bool givenWholeNumber(const QCommandLineOption &option, int low, int high, std::optional<int> &out) {
+    if (!parser_.isSet(option))
       return true;
-    int count = 1;
-    if (!wholeNumber(declared_.pieces, 1, 1000, count))
+    int number = low;
+    if (!wholeNumber(option, low, high, number))
       return false;
-    options_.pieces = count;
+    out = number;
     return true;
   }
 
@@ -184,16 +186,6 @@ private:
     if (!wholeNumber(declared_.pieceGap, 0, 10000, milliseconds))
       return false;
     options_.pieceGap = std::chrono::milliseconds(milliseconds);
-    return true;
-  }
-
-  bool hangupAfter() {
-    if (!parser_.isSet(declared_.hangupAfter))
-      return true;
-    int answers = 0;
-    if (!wholeNumber(declared_.hangupAfter, 0, 1000000000, answers))
-      return false;
-    options_.hangupAfter = answers;
     return true;
   }
 

@@ -29,6 +29,14 @@ struct DeviceSettings {
   int fd;
 };
 
+// A line open on a fresh pseudo-terminal, counting its reports of arrived data.
+struct OpenLine {
+  PtyPeer peer;
+  SerialLine line;
+  bool opened = peer.isValid() && line.open(peer.device());
+  QSignalSpy arrived{&line, &SerialLine::dataArrived};
+};
+
 } // namespace
 
 class SerialLineTest : public QObject {
@@ -82,58 +90,66 @@ private slots:
   }
 
   void holdKeepsTheLineQuietUntilEnoughHasCome() {
-    PtyPeer peer;
-    SerialLine line;
-    QVERIFY(peer.isValid() && line.open(peer.device()));
-    QSignalSpy arrived(&line, &SerialLine::dataArrived);
-    line.holdUntil(10);
+    OpenLine open;
+    QVERIFY(open.opened);
+    open.line.holdUntil(10);
 
-    QVERIFY(peer.inject("12345"));
+    QVERIFY(open.peer.inject("12345"));
     QTest::qWait(150);
-    QCOMPARE(arrived.count(), 0);
+    QCOMPARE(open.arrived.count(), 0);
 
-    QVERIFY(peer.inject("67890"));
-    QTRY_VERIFY_WITH_TIMEOUT(arrived.count() > 0, 5000);
-    QCOMPARE(line.input(100), QByteArray("1234567890"));
+    QVERIFY(open.peer.inject("67890"));
+    QTRY_VERIFY_WITH_TIMEOUT(open.arrived.count() > 0, 5000);
+    QCOMPARE(open.line.input(100), QByteArray("1234567890"));
   }
 
-  void releaseReportsWhatHasComeAtOnce() {
-    PtyPeer peer;
-    SerialLine line;
-    QVERIFY(peer.isValid() && line.open(peer.device()));
-    QSignalSpy arrived(&line, &SerialLine::dataArrived);
-    line.holdUntil(53);
-    QVERIFY(peer.inject("?\r"));
-    QTest::qWait(100);
-    QCOMPARE(arrived.count(), 0);
-
-    line.releaseHold();
-    QTRY_VERIFY_WITH_TIMEOUT(arrived.count() > 0, 5000);
-    QCOMPARE(line.input(100), QByteArray("?\r"));
+  // Released, or no longer paused, the line reports at once what came meanwhile.
+  void quietLineReportsWhatHasComeWhenLetGo_data() {
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("held") << false;
+    QTest::newRow("held and paused") << true;
   }
 
-  void aReopenedLineIsNotHeld() {
-    PtyPeer peer;
-    SerialLine line;
-    QVERIFY(peer.isValid() && line.open(peer.device()));
-    line.holdUntil(53);
-    line.close();
-    QVERIFY(line.open(peer.device()));
-    QSignalSpy arrived(&line, &SerialLine::dataArrived);
-    QVERIFY(peer.inject("x"));
-    QTRY_VERIFY_WITH_TIMEOUT(arrived.count() > 0, 5000);
+  void quietLineReportsWhatHasComeWhenLetGo() {
+    QFETCH(bool, paused);
+    OpenLine open;
+    QVERIFY(open.opened);
+    open.line.holdUntil(53);
+    if (paused)
+      open.line.pauseReading();
+    // A paused line is not even woken by a whole reply.
+    QVERIFY(open.peer.inject(paused ? QByteArray(60, 'x') + '\r' : QByteArray("?\r")));
+    QTest::qWait(150);
+    QCOMPARE(open.arrived.count(), 0);
+    QCOMPARE(open.line.waitingInDriver(), paused ? 61 : 2);
+
+    open.line.resumeReading();
+    open.line.releaseHold();
+    QTRY_VERIFY_WITH_TIMEOUT(open.arrived.count() > 0, 5000);
+    QCOMPARE(open.line.input(100).size(), paused ? 61 : 2);
+    QCOMPARE(open.line.waitingInDriver(), 0);
+  }
+
+  void aReopenedLineIsNotHeldOrPaused() {
+    OpenLine open;
+    QVERIFY(open.opened);
+    open.line.holdUntil(53);
+    open.line.pauseReading();
+    open.line.close();
+    QVERIFY(open.line.open(open.peer.device()));
+    QVERIFY(open.peer.inject("x"));
+    QTRY_VERIFY_WITH_TIMEOUT(open.arrived.count() > 0, 5000);
   }
 
   void aHeldLineStillNoticesTheOtherEndGoing() {
-    PtyPeer peer;
-    SerialLine line;
-    QVERIFY(peer.isValid() && line.open(peer.device()));
-    QSignalSpy lost(&line, &SerialLine::lost);
-    line.holdUntil(53);
-    QVERIFY(peer.inject("12"));
-    peer.hangUp();
+    OpenLine open;
+    QVERIFY(open.opened);
+    QSignalSpy lost(&open.line, &SerialLine::lost);
+    open.line.holdUntil(53);
+    QVERIFY(open.peer.inject("12"));
+    open.peer.hangUp();
     QTRY_VERIFY_WITH_TIMEOUT(lost.count() == 1, 5000);
-    QVERIFY(!line.isOpen());
+    QVERIFY(!open.line.isOpen());
   }
 };
 
