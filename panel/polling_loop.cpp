@@ -76,5 +76,5 @@ void PollingLoop::sendPendingCommand() {
 
 void PollingLoop::showProblem(const QString &text) {
   if (!text.isEmpty())
-    form_.Text7->setText(text);
+    showText(form_.Text7, text);
 }

@@ -94,6 +94,16 @@ private slots:
     shown->setText(QStringLiteral("1"));
     QCOMPARE(faceOf(shown->font()), designed);
   }
+
+  // What the panel writes into a box shows from its beginning: a long RX message names the
+  // port first, and that part must be in view, not the tail.
+  void panelTextShowsItsBeginning() {
+    const QString message = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0: "
+                                           "another program holds the port (PID 1234, minicom)");
+    showText(controls_.Text7, message);
+    QCOMPARE(controls_.Text7->text(), message);
+    QCOMPARE(controls_.Text7->cursorPosition(), 0);
+  }
 };
 
 QTEST_MAIN(ValueBoxesTest)
