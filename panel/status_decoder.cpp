@@ -32,20 +32,22 @@ std::optional<StatusReading> decodeStatus(QStringView reply) {
   return r;
 }
 
-QString frequencyText(std::int32_t captureA) {
+double frequencyKHz(std::int32_t captureA) {
   // The count is the period in tenths of a microsecond; the frequency is in kHz.
-  const double kHz = captureA != 0 ? 1000.0 / (captureA * 0.1) : 0.0;
-  return numfmt::fixed(kHz, 3);
+  return captureA != 0 ? 1000.0 / (captureA * 0.1) : 0.0;
 }
 
-QString dutyText(std::int32_t captureA, std::int32_t captureB) {
-  double duty = 0;
-  if (captureA != 0)
-    duty = static_cast<double>(captureB) / captureA * 100;
-  return numfmt::fixed(duty, 2);
+double dutyPercent(std::int32_t captureA, std::int32_t captureB) {
+  return captureA != 0 ? static_cast<double>(captureB) / captureA * 100 : 0.0;
 }
 
-QString voltsText(std::int16_t adValue) {
+double volts(std::int16_t adValue) {
   // 10-bit converter, full scale 5 V over 1023 steps.
-  return numfmt::fixed(adValue / 1023.0 * 5, 3);
+  return adValue / 1023.0 * 5;
 }
+
+QString frequencyText(std::int32_t captureA) { return numfmt::fixed(frequencyKHz(captureA), 3); }
+
+QString dutyText(std::int32_t captureA, std::int32_t captureB) { return numfmt::fixed(dutyPercent(captureA, captureB), 2); }
+
+QString voltsText(std::int16_t adValue) { return numfmt::fixed(volts(adValue), 3); }

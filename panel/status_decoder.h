@@ -22,7 +22,12 @@ struct StatusReading {
 // Empty unless the reply begins ":R". Never fails on short or malformed fields.
 std::optional<StatusReading> decodeStatus(QStringView reply);
 
-// The display texts worked out from the readings.
+// The values worked out from the readings.
+double frequencyKHz(std::int32_t captureA);                           // 0 when A is 0 (no signal)
+double dutyPercent(std::int32_t captureA, std::int32_t captureB);     // 0 when A is 0
+double volts(std::int16_t adValue);                                   // ad / 1023 * 5
+
+// The display texts of those values.
 QString frequencyText(std::int32_t captureA);                         // kHz, "0.000" when A is 0
 QString dutyText(std::int32_t captureA, std::int32_t captureB);        // per cent, "0.00" when A is 0
 QString voltsText(std::int16_t adValue);                               // ad / 1023 * 5, 3 decimals

@@ -1,0 +1,177 @@
+// The recording into a file: appending, the header only in an empty file, every row in the
+// file as soon as it is recorded, and a file that cannot be opened or written.
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "panel/reading_csv.h"
+#include "panel/reading_recorder.h"
+
+namespace {
+
+StatusReading reading(int ad0) {
+  StatusReading r = *decodeStatus(u":R 05 A3 0010 0188 01FF 0200 0000 03FF 061222 172445\r");
+  r.ad[0] = static_cast<std::int16_t>(ad0);
+  return r;
+}
+
+const QDateTime At(QDate(2026, 12, 22), QTime(13, 4, 5, 67), QTimeZone(9 * 3600));
+
+QByteArray contents(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void write(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Files this process writes may not grow past `bytes` while it lives; a write past it fails
+// (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_);
+  }
+  bool ok() const { return ok_; }
+
+private:
+  rlimit saved_{};
+  void (*old_)(int) = nullptr;
+  bool ok_ = false;
+};
+
+} // namespace
+
+class TestReadingRecorder : public QObject {
+  Q_OBJECT
+
+private slots:
+  void appendsWithHeaderOnlyWhenEmpty_data();
+  void appendsWithHeaderOnlyWhenEmpty();
+  void eachRowIsInTheFileAtOnce();
+  void fileThatCannotBeOpened_data();
+  void fileThatCannotBeOpened();
+  void fullDiskStopsWithOneMessage();
+  void writeFailureMidwayKeepsWholeRows();
+};
+
+void TestReadingRecorder::appendsWithHeaderOnlyWhenEmpty_data() {
+  QTest::addColumn<bool>("exists");
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<bool>("header");
+  QTest::newRow("new file") << false << QByteArray() << true;
+  QTest::newRow("empty file") << true << QByteArray() << true;
+  QTest::newRow("earlier recording") << true << csv::header() + csv::row(At, reading(7)) << false;
+  QTest::newRow("someone else's text") << true << QByteArray("notes\n") << false;
+}
+
+void TestReadingRecorder::appendsWithHeaderOnlyWhenEmpty() {
+  QFETCH(bool, exists);
+  QFETCH(QByteArray, before);
+  QFETCH(bool, header);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("readings.csv"));
+  if (exists)
+    write(path, before);
+
+  ReadingRecorder recorder;
+  QSignalSpy changed(&recorder, &ReadingRecorder::recordingChanged);
+  QSignalSpy failed(&recorder, &ReadingRecorder::failed);
+  QVERIFY(recorder.start(path));
+  QVERIFY(recorder.recording());
+  QCOMPARE(recorder.fileName(), path);
+  recorder.record(At, reading(1));
+  recorder.record(At, reading(2));
+  recorder.stop();
+  recorder.record(At, reading(3));  // after stop: nothing
+
+  QCOMPARE(contents(path), before + (header ? csv::header() : QByteArray()) + csv::row(At, reading(1)) + csv::row(At, reading(2)));
+  QCOMPARE(failed.count(), 0);
+  QCOMPARE(changed.count(), 2);
+  QCOMPARE(changed.at(0).at(0).toBool(), true);
+  QCOMPARE(changed.at(1).at(0).toBool(), false);
+  QVERIFY(recorder.fileName().isEmpty());
+}
+
+void TestReadingRecorder::eachRowIsInTheFileAtOnce() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("readings.csv"));
+  ReadingRecorder recorder;
+  QVERIFY(recorder.start(path));
+  QCOMPARE(contents(path), csv::header());
+  recorder.record(At, reading(1));
+  // Read by another file handle while the recording is still open.
+  QCOMPARE(contents(path), csv::header() + csv::row(At, reading(1)));
+}
+
+void TestReadingRecorder::fileThatCannotBeOpened_data() {
+  QTest::addColumn<QString>("name");  // below a fresh temporary folder
+  QTest::newRow("folder gone") << "missing/readings.csv";
+  QTest::newRow("a folder") << ".";
+}
+
+void TestReadingRecorder::fileThatCannotBeOpened() {
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(name);
+  ReadingRecorder recorder;
+  QSignalSpy changed(&recorder, &ReadingRecorder::recordingChanged);
+  QSignalSpy failed(&recorder, &ReadingRecorder::failed);
+  QVERIFY(!recorder.start(path));
+  QVERIFY(!recorder.recording());
+  QCOMPARE(failed.count(), 1);
+  QVERIFY2(failed.at(0).at(0).toString().contains(path), qPrintable(failed.at(0).at(0).toString()));
+  QCOMPARE(changed.count(), 0);
+  recorder.record(At, reading(1));
+  QCOMPARE(failed.count(), 1);
+}
+
+void TestReadingRecorder::fullDiskStopsWithOneMessage() {
+  ReadingRecorder recorder;
+  QSignalSpy failed(&recorder, &ReadingRecorder::failed);
+  QVERIFY(!recorder.start(QStringLiteral("/dev/full")));
+  QVERIFY(!recorder.recording());
+  QCOMPARE(failed.count(), 1);
+  const QString message = failed.at(0).at(0).toString();
+  QVERIFY2(message.contains(QStringLiteral("/dev/full")) && message.contains(QStringLiteral("space")), qPrintable(message));
+}
+
+void TestReadingRecorder::writeFailureMidwayKeepsWholeRows() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("readings.csv"));
+  const QByteArray row = csv::row(At, reading(1));
+  ReadingRecorder recorder;
+  QSignalSpy changed(&recorder, &ReadingRecorder::recordingChanged);
+  QSignalSpy failed(&recorder, &ReadingRecorder::failed);
+  {
+    // Room for the header, two rows and half of a third.
+    FileSizeLimit limit(static_cast<rlim_t>(csv::header().size() + 2 * row.size() + row.size() / 2));
+    QVERIFY(limit.ok());
+    QVERIFY(recorder.start(path));
+    for (int i = 0; i < 5; ++i)
+      recorder.record(At, reading(1));
+  }
+  QVERIFY(!recorder.recording());
+  QCOMPARE(failed.count(), 1);
+  QCOMPARE(changed.count(), 2);
+  QCOMPARE(contents(path), csv::header() + row + row);
+}
+
+QTEST_GUILESS_MAIN(TestReadingRecorder)
+#include "test_reading_recorder.moc"
