@@ -1,6 +1,7 @@
 #include "panel/form1.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDateTime>
 
 #include "panel/composers.h"
@@ -10,6 +11,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent) {
   controls_ = buildForm1Controls(this);
   ShowInputBits(state_, controls_);   // the bits start off: say so to a screen reader too
   ShowOutputBits(state_, controls_);
+  plotAndRecord_ = new PlotAndRecord(this);
+  connect(&loop_, &PollingLoop::statusDecoded, plotAndRecord_, &PlotAndRecord::addReading);
   connectHandlers();
   connectMonitor();
   fillClockFromComputer();
@@ -56,4 +59,9 @@ void Form1::closeEvent(QCloseEvent *event) {
     return;
   }
   event->accept();
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent *event) {
+  // Reached from the window's background, its frames and every control without a menu of its own.
+  plotAndRecord_->showMenu(event->globalPos());
 }

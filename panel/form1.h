@@ -6,6 +6,7 @@
 
 #include "panel/form1_controls.h"
 #include "panel/module1.h"
+#include "panel/plot_and_record.h"
 #include "panel/polling_loop.h"
 
 class Form1 : public QWidget {
@@ -17,9 +18,12 @@ public:
   const Form1Controls &controls() const { return controls_; }
   Module1 &state() { return state_; }
   PollingLoop &loop() { return loop_; }
+  // The plot and the recording, beside the designed window.
+  PlotAndRecord &plotAndRecord() { return *plotAndRecord_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
   void connectHandlers();
@@ -30,5 +34,6 @@ private:
   Module1 state_;
   Form1Controls controls_;
   PollingLoop loop_{state_, controls_};
+  PlotAndRecord *plotAndRecord_ = nullptr;
   bool closeWhenIdle_ = false;
 };

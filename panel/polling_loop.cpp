@@ -61,7 +61,8 @@ void PollingLoop::runCycles() {
 
 void PollingLoop::PollStatus() {
   state_.LastReply = link_.SendCommand(protocol::statusRequest());
-  showStatus(state_, form_);  // decodes only a status reply
+  if (const std::optional<StatusReading> reading = showStatus(state_, form_))
+    emit statusDecoded(*reading);
 }
 
 void PollingLoop::sendPendingCommand() {

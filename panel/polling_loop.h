@@ -8,6 +8,7 @@
 #include "link/transaction.h"
 #include "panel/form1_controls.h"
 #include "panel/module1.h"
+#include "panel/status_decoder.h"
 
 class PollingLoop : public QObject {
   Q_OBJECT
@@ -26,6 +27,10 @@ public:
   SerialLine &line() { return line_; }
   // Reports each command sent and each reply received (the window shows them in TX and RX).
   const BoardLink &link() const { return link_; }
+
+signals:
+  // A status reply was decoded and shown: the one place every reading passes.
+  void statusDecoded(const StatusReading &reading);
 
 private:
   bool openChosenPort();

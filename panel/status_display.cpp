@@ -42,10 +42,10 @@ void ShowInputBits(const Module1 &state, const Form1Controls &form) {
   colourBits(form, 0, state.InputPort, design::LightBlue);
 }
 
-void showStatus(Module1 &state, const Form1Controls &form) {
+std::optional<StatusReading> showStatus(Module1 &state, const Form1Controls &form) {
   const std::optional<StatusReading> reading = decodeStatus(state.LastReply);
   if (!reading)
-    return;
+    return reading;
 
   state.OutputPort = reading->outputPort;
   showText(form.Text1[1], reading->outputHex);
@@ -70,4 +70,5 @@ void showStatus(Module1 &state, const Form1Controls &form) {
   }
 
   showClock(state, form, *reading);
+  return reading;
 }

@@ -10,6 +10,6 @@ void ShowOutputBits(const Module1 &state, const Form1Controls &form);
 // Colours the input-bit buttons Command1(0..7) from InputPort.
 void ShowInputBits(const Module1 &state, const Form1Controls &form);
 
-// Decodes LastReply into the state and the panel when it is a status reply; otherwise
-// changes nothing.
-void showStatus(Module1 &state, const Form1Controls &form);
+// Decodes LastReply into the state and the panel when it is a status reply, and returns the
+// reading shown; otherwise changes nothing and returns nothing.
+std::optional<StatusReading> showStatus(Module1 &state, const Form1Controls &form);
