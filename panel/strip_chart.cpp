@@ -1,6 +1,7 @@
 #include "panel/strip_chart.h"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -64,9 +65,36 @@ void StripChart::setLeftAxis(const ChartAxis &left) {
 void StripChart::addSeries(const ChartSeries &series) { series_.push_back(series); }
 
 void StripChart::setView(double endSeconds, double spanSeconds) {
+  const bool newSpan = spanSeconds != span_;
   end_ = endSeconds;
   span_ = spanSeconds;
-  update();
+  if (updateScales() || newSpan) {
+    backgroundStale_ = true;
+    update();
+  } else {
+    // Only the traces move: the axes, labels and legend stay as they are.
+    update(plotArea().adjusted(-2, -2, 2, 2));
+  }
+}
+
+std::pair<std::size_t, std::size_t> StripChart::inView() const {
+  return {history_.firstAtOrAfter(end_ - span_),
+          history_.firstAtOrAfter(std::nextafter(end_, std::numeric_limits<double>::infinity()))};
+}
+
+bool StripChart::updateScales() {
+  const auto [from, to] = inView();
+  const Scale left = scaleOf(left_, false, from, to);
+  const Scale right = hasRight_ ? scaleOf(right_, true, from, to) : rightScale_;
+  const bool changed = !(left == leftScale_) || !(right == rightScale_);
+  leftScale_ = left;
+  rightScale_ = right;
+  return changed;
+}
+
+void StripChart::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  backgroundStale_ = true;
 }
 
 QRect StripChart::plotArea() const {
@@ -77,7 +105,8 @@ QRect StripChart::plotArea() const {
 
 double StripChart::xOf(double seconds) const {
   const QRect area = plotArea();
-  return area.left() + (seconds - (end_ - span_)) / span_ * area.width();
+  // The oldest reading in view on the left edge's pixels, the newest on the right edge's.
+  return area.left() + (seconds - (end_ - span_)) / span_ * (area.width() - 1);
 }
 
 double StripChart::yOf(const ChartSeries &series, double value) const {
@@ -149,17 +178,41 @@ void StripChart::buildTraces(std::size_t from, std::size_t to) {
   }
 }
 
-void StripChart::paintEvent(QPaintEvent *) {
+void StripChart::paintEvent(QPaintEvent *event) {
   ++paintCount_;
   paintedEnd_ = end_;
-  const std::size_t from = history_.firstAtOrAfter(end_ - span_);
-  const std::size_t to = history_.firstAtOrAfter(std::nextafter(end_, std::numeric_limits<double>::infinity()));
-  leftScale_ = scaleOf(left_, false, from, to);
-  if (hasRight_)
-    rightScale_ = scaleOf(right_, true, from, to);
+  if (backgroundStale_) {
+    updateScales();
+    drawBackground();
+  }
+  const auto [from, to] = inView();
   buildTraces(from, to);
 
   QPainter p(this);
+  p.drawPixmap(event->rect(), background_, event->rect());
+  p.setClipRect(plotArea().adjusted(0, -1, 1, 1));
+  // Two one-pixel lines, one under the other: a trace that reads well, drawn by the painter's
+  // fast path for thin lines (a two-pixel pen goes through its general stroker, many times slower).
+  for (int offset : {0, 1}) {
+    p.translate(0, offset);
+    for (std::size_t k = 0; k < series_.size(); ++k) {
+      p.setPen(QPen(series_[k].colour, 1));
+      for (const QPolygonF &piece : traces_[k]) {
+        if (piece.size() == 1)
+          p.drawPoint(piece.front());
+        else
+          p.drawPolyline(piece);
+      }
+    }
+  }
+}
+
+void StripChart::drawBackground() {
+  backgroundStale_ = false;
+  const qreal ratio = devicePixelRatioF();
+  background_ = QPixmap(size() * ratio);
+  background_.setDevicePixelRatio(ratio);
+  QPainter p(&background_);
   p.fillRect(rect(), palette().window());
   p.fillRect(plotArea(), Qt::white);
   drawValueAxis(p, left_, leftScale_, false);
@@ -167,18 +220,6 @@ void StripChart::paintEvent(QPaintEvent *) {
     drawValueAxis(p, right_, rightScale_, true);
   drawTimeAxis(p);
   drawFrame(p);
-
-  p.setClipRect(plotArea().adjusted(0, -1, 1, 1));
-  for (std::size_t k = 0; k < series_.size(); ++k) {
-    p.setPen(QPen(series_[k].colour, 2));
-    for (const QPolygonF &piece : traces_[k]) {
-      if (piece.size() == 1)
-        p.drawPoint(piece.front());
-      else
-        p.drawPolyline(piece);
-    }
-  }
-  p.setClipping(false);
   drawLegend(p);
 }
 

@@ -5,6 +5,7 @@
 // whatever the number of readings in view.
 
 #include <QColor>
+#include <QPixmap>
 #include <QPolygonF>
 #include <QString>
 #include <QWidget>
@@ -54,12 +55,20 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   struct Scale {
     double low, high;
+    bool operator==(const Scale &) const = default;
   };
+  // Indices of the readings in view.
+  std::pair<std::size_t, std::size_t> inView() const;
   Scale scaleOf(const ChartAxis &axis, bool right, std::size_t from, std::size_t to) const;
+  // Works out the scales for the view; true when they changed.
+  bool updateScales();
+  // Everything but the traces: redrawn only when the size, the span or a scale changes.
+  void drawBackground();
   void buildTraces(std::size_t from, std::size_t to);
   void drawFrame(QPainter &p) const;
   void drawValueAxis(QPainter &p, const ChartAxis &axis, const Scale &scale, bool right) const;
@@ -75,6 +84,8 @@ private:
   std::vector<std::vector<QPolygonF>> traces_;
   double end_ = 0;
   double span_ = 60;
+  QPixmap background_;
+  bool backgroundStale_ = true;
   int paintCount_ = 0;
   double paintedEnd_ = -1;
 };

@@ -83,7 +83,7 @@ void TestPlotWindow::traceLandsOnItsValue() {
   QVERIFY2(std::abs(newest.y() - expected) <= 1.0, qPrintable(QStringLiteral("%1 vs %2").arg(newest.y()).arg(expected)));
   // The picture shows the trace there in AD0's colour (the trace is 2 px wide).
   const QImage image = chart.grab().toImage();
-  const QPoint probe(static_cast<int>(newest.x()) - 1, std::clamp(static_cast<int>(std::lround(newest.y())), area.top() + 1, area.bottom() - 1));
+  const QPoint probe(static_cast<int>(newest.x()), std::clamp(static_cast<int>(std::lround(newest.y())), area.top() + 1, area.bottom() - 1));
   QCOMPARE(image.pixelColor(probe), chart.series().at(0).colour);
 }
 
