@@ -43,6 +43,7 @@ bool ReadingRecorder::writeLine(const QByteArray &line, QString *reason) {
     return true;
   // Leave whole rows only: take back the part of the line that got in.
   *reason = file_.errorString();
-  file_.resize(before);
+  if (!file_.isSequential())
+    file_.resize(before);
   return false;
 }
