@@ -245,13 +245,14 @@ void StripChart::drawValueAxis(QPainter &p, const ChartAxis &axis, const Scale &
     const int x = right ? area.right() + 5 : area.left() - 5 - w;
     p.drawText(x, y + fm.ascent() / 2 - 1, text);
   }
-  // The title runs along the axis.
+  // The title runs along the axis: read bottom to top on the left, top to bottom on the right,
+  // the tops of its letters towards the window's edge.
   p.save();
-  const int x = right ? width() - 4 : fm.ascent() + 2;
+  const int x = right ? width() - fm.ascent() - 3 : fm.ascent() + 2;
   p.translate(x, area.center().y());
   p.rotate(right ? 90 : -90);
   const int w = fm.horizontalAdvance(axis.title);
-  p.drawText(-w / 2, right ? -2 : 0, axis.title);
+  p.drawText(-w / 2, 0, axis.title);
   p.restore();
 }
 
