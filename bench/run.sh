@@ -6,12 +6,12 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
 build=${BUILD_DIR:-$source_dir/build-bench}
-minutes=10 cycle_seconds=20 clicks=50 cpu_seconds=10
-if [ "${1:-}" = "--quick" ]; then minutes=1 cycle_seconds=5 clicks=20 cpu_seconds=3; fi
+minutes=10 cycle_seconds=20 clicks=50 cpu_seconds=10 plot_rounds=5
+if [ "${1:-}" = "--quick" ]; then minutes=1 cycle_seconds=5 clicks=20 cpu_seconds=3 plot_rounds=3; fi
 minutes=${MINUTES:-$minutes}
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j8 --target bench_cycle bench_cpu bench_latency bench_memory bench_roundtrip boardpanel-sim boardpanel >/dev/null
+cmake --build "$build" -j8 --target bench_cycle bench_cpu bench_latency bench_memory bench_roundtrip bench_plot boardpanel-sim boardpanel >/dev/null
 startup_built=no
 if cmake --build "$build" -j8 --target bench_startup >/dev/null 2>&1; then startup_built=yes; fi
 
@@ -51,6 +51,7 @@ run cycle_hidden "$bin/bench_cycle" --hidden --seconds "$cycle_seconds"
 run cpu "$bin/bench_cpu" --seconds "$cpu_seconds"
 run latency "$bin/bench_latency" --clicks "$clicks"
 run roundtrip "$bin/bench_roundtrip"
+run plot "$bin/bench_plot" --rounds "$plot_rounds"
 run flood "$bin/bench_memory" --flood --seconds 10
 if [ -n "$xvfb" ] && command -v xdotool >/dev/null 2>&1; then
   DISPLAY=:$display run cycle_external "$bin/bench_cycle" --external --seconds "$cycle_seconds"

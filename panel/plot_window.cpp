@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -26,7 +27,6 @@ PlotWindow::PlotWindow(const ReadingHistory &history, QWidget *parent) : QWidget
   layout->addWidget(signal_, 1);
 
   throttle_.setSingleShot(true);
-  throttle_.setInterval(RepaintIntervalMs);
   connect(&throttle_, &QTimer::timeout, this, [this] {
     if (dirty_)
       refresh();
@@ -87,7 +87,9 @@ void PlotWindow::refresh() {
   const double span = spanSeconds(span_);
   volts_->setView(viewEnd_, span);
   signal_->setView(viewEnd_, span);
-  throttle_.start();
+  // No faster than the view moves by a pixel: a long span needs few repaints.
+  const int pixelMs = static_cast<int>(span * 1000 / std::max(1, volts_->plotArea().width()));
+  throttle_.start(std::max(RepaintIntervalMs, pixelMs));
 }
 
 void PlotWindow::setSpan(PlotSpan span) {

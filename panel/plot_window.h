@@ -1,7 +1,8 @@
 #pragma once
 // The plot: a window of its own beside the panel, with the four A/D channels in volts above and
-// frequency and duty below, against time. It repaints at most ten times a second, and only
-// while it is shown and not paused; the history goes on filling either way.
+// frequency and duty below, against time. It repaints at most ten times a second (and no
+// faster than the view moves by a pixel), and only while it is shown and not paused; the
+// history goes on filling either way.
 
 #include <QComboBox>
 #include <QPushButton>
