@@ -11,13 +11,12 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <set>
-#include <sys/resource.h>
 
 #include "panel/design.h"
 #include "panel/plot_window.h"
 #include "panel/reading_csv.h"
+#include "support/file_size_limit.h"
 #include "support/panel_driver.h"
 #include "support/sim_process.h"
 
@@ -44,29 +43,6 @@ template <typename T> T *visibleTopLevel() {
   return nullptr;
 }
 
-// Files this process writes may not grow past `bytes` while it lives (0: no limit); a write
-// past it fails instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    if (bytes == 0)
-      return;
-    old_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    if (old_)
-      std::signal(SIGXFSZ, old_);
-  }
-
-private:
-  rlimit saved_{};
-  void (*old_)(int) = nullptr;
-};
 
 } // namespace
 

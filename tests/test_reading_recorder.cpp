@@ -6,11 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "panel/reading_csv.h"
 #include "panel/reading_recorder.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -33,28 +32,6 @@ void write(const QString &path, const QByteArray &bytes) {
   QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// Files this process writes may not grow past `bytes` while it lives; a write past it fails
-// (EFBIG) instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_);
-  }
-  bool ok() const { return ok_; }
-
-private:
-  rlimit saved_{};
-  void (*old_)(int) = nullptr;
-  bool ok_ = false;
-};
 
 } // namespace
 
@@ -162,7 +139,7 @@ void TestReadingRecorder::writeFailureMidwayKeepsWholeRows() {
   {
     // Room for the header, two rows and half of a third.
     FileSizeLimit limit(static_cast<rlim_t>(csv::header().size() + 2 * row.size() + row.size() / 2));
-    QVERIFY(limit.ok());
+    QVERIFY(limit.set());
     QVERIFY(recorder.start(path));
     for (int i = 0; i < 5; ++i)
       recorder.record(At, reading(1));
