@@ -54,8 +54,15 @@ Outcome parsePanelArguments(const QStringList &arguments) {
                                    "name such as ttyUSB0, or a path such as /dev/ttyUSB0."),
                                 QStringLiteral("PORT"));
   const QCommandLineOption start(QStringLiteral("start"), CommandLine::tr("Press Start once the window is up."));
+  const QCommandLineOption plot(QStringLiteral("plot"), CommandLine::tr("Open the plot of the readings with the window."));
+  const QCommandLineOption record(QStringLiteral("record"),
+                                  CommandLine::tr("Record every reading into FILE (CSV) from the first one on. An "
+                                                  "existing file is appended to."),
+                                  QStringLiteral("FILE"));
   parser.addOption(port);
   parser.addOption(start);
+  parser.addOption(plot);
+  parser.addOption(record);
   parser.addPositionalArgument(QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT."), QStringLiteral("[PORT]"));
   addWindowSystemOptions(parser);
 
@@ -77,6 +84,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   Outcome outcome;
   outcome.options.port = positional.isEmpty() ? parser.value(port) : positional.first();
   outcome.options.start = parser.isSet(start);
+  outcome.options.plot = parser.isSet(plot);
+  outcome.options.recordFile = parser.value(record);
   return outcome;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The panel's command line: boardpanel [--port PORT] [--start] [PORT]
+// The panel's command line: boardpanel [--port PORT] [--start] [--plot] [--record FILE] [PORT]
 // Parsing needs no window and no display, so --help, --version and mistakes are answered
 // before any window system is touched.
 
@@ -12,6 +12,8 @@ namespace commandline {
 struct PanelOptions {
   QString port;        // the chooser's text instead of the designed one; empty keeps the design
   bool start = false;  // press Start once the window is up
+  bool plot = false;   // open the plot with the window
+  QString recordFile;  // record every reading into this file from the first one on; empty for none
 };
 
 struct Outcome {

@@ -34,6 +34,12 @@ QIcon windowIcon() {
 void applyOptions(const commandline::PanelOptions &options, Form1 &form) {
   if (!options.port.isEmpty())
     form.controls().Combo1->setCurrentText(options.port);
+  // Before Start: the recording takes the first reply already. A file that cannot be opened
+  // says so in a message box, and the panel goes on as asked.
+  if (!options.recordFile.isEmpty())
+    form.plotAndRecord().startRecording(options.recordFile);
+  if (options.plot)
+    QTimer::singleShot(0, &form, [&form] { form.plotAndRecord().showPlot(); });
   if (options.start)
     QTimer::singleShot(0, form.controls().Command2, &QPushButton::click);
 }

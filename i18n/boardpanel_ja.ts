@@ -33,6 +33,92 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>The port is given twice: &apos;%1&apos; and &apos;%2&apos;.</source>
         <translation>ポートが二つ指定されています: &apos;%1&apos; と &apos;%2&apos;。</translation>
     </message>
+    <message>
+        <source>Open the plot of the readings with the window.</source>
+        <translation>起動時に測定値のグラフも開きます。</translation>
+    </message>
+    <message>
+        <source>Record every reading into FILE (CSV) from the first one on. An existing file is appended to.</source>
+        <translation>最初の測定値からすべてを FILE (CSV) に記録します。既存のファイルには追記します。</translation>
+    </message>
+</context>
+<context>
+    <name>PlotAndRecord</name>
+    <message>
+        <source>Plot</source>
+        <translation>グラフ</translation>
+    </message>
+    <message>
+        <source>Record to File...</source>
+        <translation>ファイルに記録...</translation>
+    </message>
+    <message>
+        <source>Record Readings</source>
+        <translation>測定値の記録</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV ファイル (*.csv);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>記録</translation>
+    </message>
+    <message>
+        <source>Recording to %1</source>
+        <translation>%1 に記録中</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>記録</translation>
+    </message>
+</context>
+<context>
+    <name>PlotWindow</name>
+    <message>
+        <source>Span:</source>
+        <translation>表示幅:</translation>
+    </message>
+    <message>
+        <source>10 s</source>
+        <translation>10 秒</translation>
+    </message>
+    <message>
+        <source>1 min</source>
+        <translation>1 分</translation>
+    </message>
+    <message>
+        <source>10 min</source>
+        <translation>10 分</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Volts (V)</source>
+        <translation>電圧 (V)</translation>
+    </message>
+    <message>
+        <source>Frequency (kHz)</source>
+        <translation>周波数 (kHz)</translation>
+    </message>
+    <message>
+        <source>Duty (%)</source>
+        <translation>デューティ (%)</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>Readings</source>
+        <translation>測定値</translation>
+    </message>
+    <message>
+        <source>Readings - recording to %1</source>
+        <translation>測定値 - %1 に記録中</translation>
+    </message>
 </context>
 <context>
     <name>PollingLoop</name>
@@ -100,6 +186,17 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>&quot;%1&quot; names no port: choose COM1 to COM10 or type a device path such as /dev/ttyUSB0</source>
         <translation>「%1」はポート名ではありません: COM1〜COM10 を選ぶか、/dev/ttyUSB0 のようなパスを入力してください</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingRecorder</name>
+    <message>
+        <source>Cannot record into %1: %2</source>
+        <translation>%1 に記録できません: %2</translation>
+    </message>
+    <message>
+        <source>Recording into %1 stopped: %2</source>
+        <translation>%1 への記録を止めました: %2</translation>
     </message>
 </context>
 <context>
@@ -244,6 +341,13 @@ start: choose another N with --com, or make no link with --no-link.</source>
     <message>
         <source>off</source>
         <translation>オフ</translation>
+    </message>
+</context>
+<context>
+    <name>StripChart</name>
+    <message>
+        <source>Time (s)</source>
+        <translation>時間 (s)</translation>
     </message>
 </context>
 </TS>

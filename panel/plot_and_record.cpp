@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -51,7 +52,10 @@ void PlotAndRecord::showPlot() {
   plot_->activateWindow();
 }
 
-bool PlotAndRecord::startRecording(const QString &path) { return recorder_.start(path); }
+bool PlotAndRecord::startRecording(const QString &path) {
+  // Named in full in the menu, whatever folder it was given from.
+  return recorder_.start(QFileInfo(path).absoluteFilePath());
+}
 
 void PlotAndRecord::stopRecording() { recorder_.stop(); }
 

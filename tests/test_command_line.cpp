@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/command_line.h"
@@ -18,6 +19,18 @@ namespace {
 QString boardpanelPath() {
   const QString path = qEnvironmentVariable("BOARDPANEL");
   return path.isEmpty() ? QStringLiteral("boardpanel") : path;
+}
+
+// The lines of a CSV file, their CR LF taken off.
+QList<QByteArray> csvLines(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  QList<QByteArray> lines = file.readAll().split('\n');
+  lines.removeLast();  // after the last line end, or a row still being written
+  for (QByteArray &line : lines)
+    line.chop(1);
+  return lines;
 }
 
 QString programPath(const QString &program) { return program == "sim" ? boardpanelSimPath() : boardpanelPath(); }
@@ -57,6 +70,8 @@ private slots:
     QTest::newRow("unknown short option") << QStringList{"-x", "COM1"} << A::Fail << "" << false << 2 << QStringList{"'x'"};
     QTest::newRow("missing value") << QStringList{"--port"} << A::Fail << "" << false << 2 << QStringList{"port"};
     QTest::newRow("two ports") << QStringList{"COM1", "COM2"} << A::Fail << "" << false << 2 << QStringList{"COM2"};
+    QTest::newRow("--record without a file") << QStringList{"--record"} << A::Fail << "" << false << 2 << QStringList{"record"};
+    QTest::newRow("help names plot and record") << QStringList{"--help"} << A::Print << "" << false << 0 << QStringList{"--plot", "--record <FILE>"};
     QTest::newRow("port given twice") << QStringList{"--port", "COM1", "COM2"} << A::Fail << "" << false << 2 << QStringList{"COM1", "COM2"};
   }
 
@@ -75,6 +90,31 @@ private slots:
     QCOMPARE(outcome.exitCode, exitCode);
     for (const QString &part : textHolds)
       QVERIFY2(outcome.text.contains(part), qPrintable(outcome.text));
+  }
+
+  void plotAndRecordOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("plot");
+    QTest::addColumn<QString>("recordFile");
+    QTest::addColumn<QString>("port");
+    QTest::newRow("neither") << QStringList{"COM2"} << false << "" << "COM2";
+    QTest::newRow("--plot") << QStringList{"--plot", "COM2"} << true << "" << "COM2";
+    QTest::newRow("--record") << QStringList{"--record", "bench.csv", "--start"} << false << "bench.csv" << "";
+    QTest::newRow("--record= with a blank") << QStringList{"--record=/tmp/a b.csv"} << false << "/tmp/a b.csv" << "";
+    QTest::newRow("both, and a port") << QStringList{"--plot", "ttyUSB0", "--record", "x.csv"} << true << "x.csv" << "ttyUSB0";
+    QTest::newRow("a file named like an option") << QStringList{"--record", "--plot"} << false << "--plot" << "";
+  }
+
+  void plotAndRecordOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, plot);
+    QFETCH(QString, recordFile);
+    QFETCH(QString, port);
+    const Outcome outcome = commandline::parsePanelArguments(QStringList{"boardpanel"} + arguments);
+    QCOMPARE(outcome.action, Outcome::Action::Run);
+    QCOMPARE(outcome.options.plot, plot);
+    QCOMPARE(outcome.options.recordFile, recordFile);
+    QCOMPARE(outcome.options.port, port);
   }
 
   // The real programs, with no display and no platform chosen: a window would abort the panel.
@@ -159,6 +199,38 @@ private slots:
     panel.waitForFinished(30000);
     // Killed outright, it could not take its lock file away.
     QFile::remove(portlock::lockDirectory() + u'/' + portlock::lockFileName(board.device()));
+  }
+
+  // The real program recording from the command line, twice into one file: rows from the first
+  // reply on, appended the second time, the header only once.
+  void recordFromTheCommandLine() {
+    SimProcess board({"--no-link"});
+    QVERIFY(board.start());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.csv"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    qsizetype rowsBefore = 0;
+    for (int run = 0; run < 2; ++run) {
+      QProcess panel;
+      panel.setProcessEnvironment(environment);
+      panel.start(boardpanelPath(), {"--record", file, "--start", "--plot", board.device()});
+      QVERIFY(panel.waitForStarted(30000));
+      QVERIFY2(QTest::qWaitFor([&] { return csvLines(file).size() >= rowsBefore + 5; }, 30000),
+               qPrintable(QString::fromUtf8(panel.readAllStandardError())));
+      panel.terminate();  // closes the window: the loop ends and the file is closed
+      QVERIFY(panel.waitForFinished(30000));
+      QCOMPARE(panel.exitCode(), 0);
+      const QList<QByteArray> lines = csvLines(file);
+      QVERIFY(lines.size() >= rowsBefore + 5);
+      QCOMPARE(lines.count(lines.front()), 1);  // one header
+      QVERIFY(lines.front().startsWith("computer_time,board_date,board_time,output_port"));
+      for (qsizetype i = 1; i < lines.size(); ++i)
+        QCOMPARE(lines.at(i).count(','), 16);
+      rowsBefore = lines.size();
+    }
+    // One row per reply: never more rows than polls.
+    QVERIFY(rowsBefore - 1 <= board.commands().count(QStringLiteral("*R")));
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "i18n/translations.h"
 #include "panel/design.h"
+#include "panel/plot_window.h"
 #include "support/panel_driver.h"
 #include "support/scoped_env.h"
 
@@ -54,14 +55,18 @@ private slots:
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("qtUndo");  // Qt's own text in a line edit's menu
-    QTest::newRow("Japanese") << "ja_JP.UTF-8" << "/dev/ttyNOTHERE3: ポートがありません" << "元に戻す(&U)";
-    QTest::newRow("C.UTF-8") << "C.UTF-8" << "/dev/ttyNOTHERE3: no such port" << "&Undo";
+    QTest::addColumn<QStringList>("plot");  // the menu's entries and the plot's title
+    QTest::newRow("Japanese") << "ja_JP.UTF-8" << "/dev/ttyNOTHERE3: ポートがありません" << "元に戻す(&U)"
+                              << QStringList{"グラフ", "ファイルに記録...", "測定値"};
+    QTest::newRow("C.UTF-8") << "C.UTF-8" << "/dev/ttyNOTHERE3: no such port" << "&Undo"
+                             << QStringList{"Plot", "Record to File...", "Readings"};
   }
 
   void aMessageInTheUsersLanguage() {
     QFETCH(QString, locale);
     QFETCH(QString, message);
     QFETCH(QString, qtUndo);
+    QFETCH(QStringList, plot);
     const ScopedEnv language("LANGUAGE", std::nullopt);
     const ScopedEnv all("LC_ALL", std::nullopt);
     const ScopedEnv messages("LC_MESSAGES", std::nullopt);
@@ -75,6 +80,11 @@ private slots:
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), qtUndo);
     QCOMPARE(panel.form.controls().Command2->text(), QStringLiteral("スタート"));
     QCOMPARE(panel.form.windowTitle(), QString::fromUtf8(design::window().title));
+    PlotAndRecord &extras = panel.form.plotAndRecord();
+    extras.showPlot();
+    QCOMPARE((QStringList{extras.plotAction().text(), extras.recordAction().text(), extras.plot()->windowTitle()}), plot);
+    // The channels keep the design's names.
+    QCOMPARE(extras.plot()->voltsChart().series().at(3).name, QStringLiteral("AD3"));
   }
 };
 

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The real panel process under a real X server (Xvfb, no window manager) started with --plot and
+# --record against the simulated board: the plot's window comes up beside the panel with the
+# recording in its title, and the file fills with rows while polling; ended by a signal, the
+# panel exits with status 0 and the file stays whole. Waits are for conditions, with bounds wide
+# enough for a loaded two-core machine.
+#   test_plot_command_line.sh <boardpanel> <boardpanel-sim>
+set -euo pipefail
+panel=$1 sim=$2
+work=$(mktemp -d)
+display=":$((RANDOM % 500 + 300))"
+pids=()
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp 2> /dev/null &
+pids+=($!)
+export DISPLAY=$display XDG_RUNTIME_DIR=$work LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
+chmod 700 "$work"
+for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
+
+"$sim" --no-link > "$work/sim.out" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/sim.out" ]] && break; sleep 0.05; done
+device=$(head -n 1 "$work/sim.out")
+
+rows() { [[ -f "$work/bench.csv" ]] && grep -c $'\r$' "$work/bench.csv" || echo 0; }
+
+"$panel" --plot --record "$work/bench.csv" --start --port "$device" 2> "$work/panel.err" &
+panel_pid=$!
+pids+=($panel_pid)
+timeout 20 xdotool search --all --sync --onlyvisible --pid "$panel_pid" --name '^KQ/5172-LNK demo$' > /dev/null \
+  || fail "no panel window"
+plot=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$panel_pid" --name '^Readings - recording to bench\.csv$' | head -n 1) || true
+[[ -n "$plot" ]] || fail "no plot window naming the recording"
+eval "$(xdotool getwindowgeometry --shell "$plot")"
+(( WIDTH >= 320 && HEIGHT >= 300 )) || fail "the plot window is ${WIDTH}x${HEIGHT}"
+echo "plot window ${WIDTH}x${HEIGHT}"
+
+count=0
+for _ in $(seq 200); do
+  count=$(rows)
+  (( count >= 6 )) && break
+  sleep 0.1
+done
+(( count >= 6 )) || fail "only $count lines in the file after 20 s"
+head -n 1 "$work/bench.csv" | grep -q '^computer_time,board_date,board_time,' || fail "no header"
+echo "recording: $count lines"
+
+kill -s TERM "$panel_pid"
+timeout 10 tail --pid="$panel_pid" -f /dev/null || fail "the panel was still running 10 s later"
+status=0
+wait "$panel_pid" || status=$?
+(( status == 0 )) || fail "exit status $status: $(cat "$work/panel.err")"
+# Every line whole: seventeen fields and its CR LF.
+bad=$(awk -F, 'NF != 17 || !/\r$/' "$work/bench.csv" | wc -l)
+(( bad == 0 )) || fail "$bad broken lines in the file"
+echo "PASS"
