@@ -1,5 +1,7 @@
 #include "charts_plot.h"
 
+#include "panel/plot_window.h"
+
 #include <QChart>
 #include <QVBoxLayout>
 #include <cmath>
@@ -51,10 +53,10 @@ ChartsPlot::ChartsPlot(const ReadingHistory &history, double spanSeconds, QWidge
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(new QChartView(voltsChart, this));
   layout->addWidget(new QChartView(signalChart, this));
-  resize(720, 520);
+  resize(PlotWindow::DefaultSize);  // the same size as the strip chart's window
 
   throttle_.setSingleShot(true);
-  throttle_.setInterval(100);
+  throttle_.setInterval(PlotWindow::RepaintIntervalMs);
   QObject::connect(&throttle_, &QTimer::timeout, this, [this] {
     if (dirty_)
       refresh();

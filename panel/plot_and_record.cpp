@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QWidget>
 
-
 PlotAndRecord::PlotAndRecord(QWidget *window)
     : QObject(window), window_(window), plotAction_(tr("Plot")), recordAction_(tr("Record to File...")) {
   clock_.start();
@@ -45,7 +44,6 @@ void PlotAndRecord::showPlot() {
     plot_->addAction(&recordAction_);
     plot_->setContextMenuPolicy(Qt::ActionsContextMenu);
     plot_->setRecordingFile(recorder_.fileName());
-    plot_->resize(plot_->sizeHint().expandedTo(QSize(720, 520)));
   }
   plot_->show();
   plot_->raise();
@@ -60,6 +58,10 @@ bool PlotAndRecord::startRecording(const QString &path) {
 void PlotAndRecord::stopRecording() { recorder_.stop(); }
 
 void PlotAndRecord::chooseRecordingFile() {
+  if (fileDialog_) {
+    fileDialog_->raise();
+    return;
+  }
   auto *dialog = new QFileDialog(window_, tr("Record Readings"), QDir::homePath(), tr("CSV files (*.csv);;All files (*)"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -70,6 +72,7 @@ void PlotAndRecord::chooseRecordingFile() {
   connect(dialog, &QFileDialog::fileSelected, this, &PlotAndRecord::startRecording);
   // open(), not exec(): the polling loop goes on while the dialog is up.
   dialog->open();
+  fileDialog_ = dialog;
 }
 
 void PlotAndRecord::showMenu(const QPoint &globalPos) { menu_.popup(globalPos); }

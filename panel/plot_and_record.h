@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -60,4 +61,5 @@ private:
   QMenu menu_;  // no parent: it lives as long as this object
   QPointer<PlotWindow> plot_;
   QPointer<QMessageBox> message_;
+  QPointer<QFileDialog> fileDialog_;
 };

@@ -32,6 +32,7 @@ PlotWindow::PlotWindow(const ReadingHistory &history, QWidget *parent) : QWidget
       refresh();
   });
   showTitle();
+  resize(DefaultSize);
 }
 
 QWidget *PlotWindow::buildControls() {

@@ -18,6 +18,7 @@ class PlotWindow : public QWidget {
 public:
   // Time between two repaints at the least.
   static constexpr int RepaintIntervalMs = 100;
+  static constexpr QSize DefaultSize{720, 520};
 
   explicit PlotWindow(const ReadingHistory &history, QWidget *parent = nullptr);
 
