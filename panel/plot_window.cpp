@@ -88,9 +88,9 @@ void PlotWindow::refresh() {
   const double span = spanSeconds(span_);
   volts_->setView(viewEnd_, span);
   signal_->setView(viewEnd_, span);
-  // No faster than the view moves by a pixel: a long span needs few repaints.
-  const int pixelMs = static_cast<int>(span * 1000 / std::max(1, volts_->plotArea().width()));
-  throttle_.start(std::max(RepaintIntervalMs, pixelMs));
+  // No faster than the view moves by a step of a few pixels: a long span needs few repaints.
+  const int stepMs = static_cast<int>(span * 1000 * RepaintStepPixels / std::max(1, volts_->plotArea().width()));
+  throttle_.start(std::max(RepaintIntervalMs, stepMs));
 }
 
 void PlotWindow::setSpan(PlotSpan span) {

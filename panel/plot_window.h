@@ -1,7 +1,7 @@
 #pragma once
 // The plot: a window of its own beside the panel, with the four A/D channels in volts above and
 // frequency and duty below, against time. It repaints at most ten times a second (and no
-// faster than the view moves by a pixel), and only while it is shown and not paused; the
+// faster than the view moves by two pixels), and only while it is shown and not paused; the
 // history goes on filling either way.
 
 #include <QComboBox>
@@ -18,6 +18,8 @@ class PlotWindow : public QWidget {
 public:
   // Time between two repaints at the least.
   static constexpr int RepaintIntervalMs = 100;
+  // Nor more often than the time axis moves by this many pixels.
+  static constexpr int RepaintStepPixels = 2;
   static constexpr QSize DefaultSize{720, 520};
 
   explicit PlotWindow(const ReadingHistory &history, QWidget *parent = nullptr);
