@@ -4,6 +4,7 @@
 
 #include <QChart>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,7 +20,7 @@ QValueAxis *axis(const QString &title, double low, double high) {
 
 ChartsPlot::ChartsPlot(const ReadingHistory &history, double spanSeconds, QWidget *parent)
     : QWidget(parent, Qt::Window), history_(history), span_(spanSeconds) {
-  auto *voltsChart = new QChart;
+  auto *voltsChart = voltsChart_ = new QChart;
   voltsTime_ = axis(QStringLiteral("Time (s)"), -span_, 0);
   auto *voltsAxis = axis(QStringLiteral("Volts (V)"), 0, 5);
   voltsChart->addAxis(voltsTime_, Qt::AlignBottom);
@@ -56,7 +57,6 @@ ChartsPlot::ChartsPlot(const ReadingHistory &history, double spanSeconds, QWidge
   resize(PlotWindow::DefaultSize);  // the same size as the strip chart's window
 
   throttle_.setSingleShot(true);
-  throttle_.setInterval(PlotWindow::RepaintIntervalMs);
   QObject::connect(&throttle_, &QTimer::timeout, this, [this] {
     if (dirty_)
       refresh();
@@ -73,7 +73,10 @@ void ChartsPlot::readingAdded() {
 
 void ChartsPlot::refresh() {
   dirty_ = false;
-  throttle_.start();
+  // The strip chart's pace: at most ten times a second, no faster than two pixels of time axis.
+  const int width = std::max(1, static_cast<int>(voltsChart_->plotArea().width()));
+  throttle_.start(std::max(PlotWindow::RepaintIntervalMs,
+                           static_cast<int>(span_ * 1000 * PlotWindow::RepaintStepPixels / width)));
   if (history_.empty())
     return;
   const double end = history_.newest().seconds;

@@ -1,8 +1,9 @@
 #pragma once
 // The same plot drawn with Qt Charts, for the measurement that chose between it and the
 // panel's own strip chart: two charts (the four A/D channels in volts; frequency and duty on
-// axes of their own), the span of readings replaced in each series at most ten times a second.
+// axes of their own), the span of readings replaced in each series at the strip chart's pace.
 
+#include <QChart>
 #include <QChartView>
 #include <QLineSeries>
 #include <QTimer>
@@ -25,6 +26,7 @@ private:
   std::array<QLineSeries *, 4> volts_{};
   QLineSeries *kHz_ = nullptr;
   QLineSeries *duty_ = nullptr;
+  QChart *voltsChart_ = nullptr;
   QValueAxis *voltsTime_ = nullptr;
   QValueAxis *signalTime_ = nullptr;
   QValueAxis *kHzAxis_ = nullptr;
