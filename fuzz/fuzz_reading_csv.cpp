@@ -4,7 +4,6 @@
 
 #include "fuzz/fuzz_support.h"
 
-#include "link/codepage.h"
 #include "panel/number_format.h"
 #include "panel/reading_csv.h"
 #include "panel/reading_history.h"
@@ -96,14 +95,7 @@ void checkRow(QStringView reply) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  const auto *chars = reinterpret_cast<const char *>(data);
-  const auto length = static_cast<qsizetype>(size);
-  const QString texts[] = {
-      codepage::decode(QByteArrayView(chars, length)),
-      QString::fromUtf8(chars, length),
-      QString::fromLatin1(chars, length),
-  };
-  for (const QString &text : texts) {
+  for (const QString &text : fuzz::textsOf(data, size)) {
     checkRow(text);
     checkRow(QStringLiteral(":R") + text);
   }

@@ -7,7 +7,6 @@
 
 #include "fuzz/fuzz_support.h"
 
-#include "link/codepage.h"
 #include "panel/status_decoder.h"
 
 #include <QByteArray>
@@ -183,14 +182,7 @@ void checkBuiltReply(fuzz::Input in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  const auto *chars = reinterpret_cast<const char *>(data);
-  const auto length = static_cast<qsizetype>(size);
-  const QString texts[] = {
-      codepage::decode(QByteArrayView(chars, length)),
-      QString::fromUtf8(chars, length),
-      QString::fromLatin1(chars, length),
-  };
-  for (const QString &text : texts) {
+  for (const QString &text : fuzz::textsOf(data, size)) {
     checkReply(text);
     checkReply(QStringLiteral(":R") + text);
   }

@@ -2,13 +2,17 @@
 // Small helpers shared by the fuzz targets: a failing property prints what it saw and aborts,
 // so that libFuzzer keeps the input as a crash artifact.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+
+#include "link/codepage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -114,6 +118,15 @@ inline bool isFixedForm(QStringView text, int decimals) {
   while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
     ++i;
   return i == text.size() && i - fractionStart == decimals;
+}
+
+// The input's bytes read the ways a reply may come to be text: as code page 932 (the board's),
+// as UTF-8 and as Latin-1.
+inline std::array<QString, 3> textsOf(const std::uint8_t *data, std::size_t size) {
+  const auto *chars = reinterpret_cast<const char *>(data);
+  const auto length = static_cast<qsizetype>(size);
+  return {codepage::decode(QByteArrayView(chars, length)), QString::fromUtf8(chars, length),
+          QString::fromLatin1(chars, length)};
 }
 
 } // namespace fuzz
