@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 
+#include <array>
+#include <optional>
+#include <tuple>
+
 #include "panel/design.h"
 #include "panel/number_format.h"
 
@@ -11,14 +15,48 @@ struct StatusDisplay {
   Q_DECLARE_TR_FUNCTIONS(StatusDisplay)
 };
 
+// A value's text, made again only when the value has changed: most readings stay the same from
+// one cycle to the next, and formatting them costs more than the rest of showing them.
+template <typename... Values>
+class TextOf {
+public:
+  template <typename Make>
+  const QString &operator()(Make make, Values... values) {
+    if (!text_ || values_ != std::tuple(values...)) {
+      values_ = std::tuple(values...);
+      text_ = make(values...);
+    }
+    return *text_;
+  }
+
+private:
+  std::tuple<Values...> values_;
+  std::optional<QString> text_;
+};
+
+// The texts depend on the values alone, so one set serves every window. Window's thread only.
+struct ValueTexts {
+  TextOf<std::int32_t> captureA, captureB, frequency;
+  TextOf<std::int32_t, std::int32_t> duty;
+  std::array<TextOf<std::int16_t>, 4> ad, volts;
+};
+
+ValueTexts &valueTexts() {
+  static ValueTexts texts;
+  return texts;
+}
+
+QString integerText(long long value) { return numfmt::integer(value); }
+
 // The colour shows a bit to the eye; the accessible description tells a screen reader.
 void colourBits(const Form1Controls &form, int firstButton, int value, const QColor &set) {
   const QString on = StatusDisplay::tr("on");
   const QString off = StatusDisplay::tr("off");
+  const QColor clear = design::buttonFace();
   for (int k = 0; k < 8; ++k) {
     ColourButton *button = form.Command1[firstButton + k];
     const bool isSet = (value & (1 << k)) != 0;
-    button->setColour(isSet ? set : design::buttonFace());
+    button->setColour(isSet ? set : clear);
     if (button->accessibleDescription() != (isSet ? on : off))
       button->setAccessibleDescription(isSet ? on : off);
   }
@@ -55,18 +93,19 @@ std::optional<StatusReading> showStatus(Module1 &state, const Form1Controls &for
   showText(form.Text1[0], reading->inputHex);
   ShowInputBits(state, form);
 
+  ValueTexts &texts = valueTexts();
   state.CaptureA = reading->captureA;
-  showText(form.Text10[0], numfmt::integer(state.CaptureA));
-  showText(form.Text11[0], frequencyText(state.CaptureA));
+  showText(form.Text10[0], texts.captureA(integerText, state.CaptureA));
+  showText(form.Text11[0], texts.frequency(frequencyText, state.CaptureA));
 
   state.CaptureB = reading->captureB;
-  showText(form.Text10[1], numfmt::integer(state.CaptureB));
-  showText(form.Text11[1], dutyText(state.CaptureA, state.CaptureB));
+  showText(form.Text10[1], texts.captureB(integerText, state.CaptureB));
+  showText(form.Text11[1], texts.duty(dutyText, state.CaptureA, state.CaptureB));
 
-  for (int k = 0; k < 4; ++k) {
+  for (std::size_t k = 0; k < 4; ++k) {
     state.AdValue[k] = reading->ad[k];
-    showText(form.Text2[k], numfmt::integer(state.AdValue[k]));
-    showText(form.Text3[k], voltsText(state.AdValue[k]));
+    showText(form.Text2[k], texts.ad[k](integerText, state.AdValue[k]));
+    showText(form.Text3[k], texts.volts[k](voltsText, state.AdValue[k]));
   }
 
   showClock(state, form, *reading);
