@@ -55,6 +55,23 @@ private slots:
     QVERIFY(!state().ClockEdited);  // the refresh's own change events are forgotten
   }
 
+  // Grey boxes take typing; the next status reply writes them again even when its readings
+  // are the ones already shown, in this window or in another one.
+  void sameReadingRewritesWhatWasTyped() {
+    show(Captures);
+    c().Text2[0]->setText(QStringLiteral("typed"));
+    c().Text11[1]->setText(QStringLiteral("typed"));
+    show(Captures);
+    QCOMPARE(c().Text2[0]->text(), QStringLiteral("511"));
+    QCOMPARE(c().Text11[1]->text(), QStringLiteral("50.00"));
+
+    Form1 other;
+    other.state().LastReply = Captures;
+    showStatus(other.state(), other.controls());
+    QCOMPARE(texts(other.controls().Text3), (QStringList{"2.498", "2.502", "-0.005", "5.000"}));
+    QCOMPARE(texts(other.controls().Text11), (QStringList{"36.765", "50.00"}));
+  }
+
   void bitButtonsFollowThePorts() {
     show(Captures);  // output 05, input A3
     for (int k = 0; k < 8; ++k) {
