@@ -5,10 +5,11 @@
 //             [--before PATH]
 //
 // --before adds another build's bench_panel_client (say, of the commit before a change) as a
-// fourth program, "before", run in the same rounds: its figures and the panel's ratio to it.
+// fifth program, "before", run in the same rounds: its figures and the panel's ratio to it.
 //
-// References: bench_c_client (poll(2), plain C) and bench_qt_client (QSerialPort + a local
-// QEventLoop, no widgets). Scenarios: the reply arriving byte by byte, the reply in one piece
+// References: bench_c_client (poll(2), plain C), bench_qt_client (QSerialPort + a local
+// QEventLoop, no widgets) and bench_qt_window_client ("qt_window": the same Qt program showing
+// one empty window). Scenarios: the reply arriving byte by byte, the reply in one piece
 // (both with steady readings), and the reply byte by byte with the readings changing on every
 // poll (so the panel repaints every cycle). Runs are interleaved: round after round, every
 // scenario, the three programs in an order that rotates from round to round, so a change in the
@@ -56,6 +57,7 @@ std::vector<Program> Programs = {
     {"panel", BENCH_PANEL_CLIENT},
     {"c", BENCH_C_CLIENT},
     {"qt", BENCH_QT_CLIENT},
+    {"qt_window", BENCH_QT_WINDOW_CLIENT},
 };
 
 struct Run {
@@ -158,7 +160,7 @@ int main(int argc, char **argv) {
         if (!scenario.references && program.name != "panel" && program.name != "before")
           continue;
         const Run run = measure(scenario, program, warmup, seconds);
-        std::fprintf(stderr, "round %d %-8s %-5s %s cpu %.3f %% cycle %.2f ms\n", round + 1, scenario.name.c_str(),
+        std::fprintf(stderr, "round %d %-8s %-9s %s cpu %.3f %% cycle %.2f ms\n", round + 1, scenario.name.c_str(),
                      program.name.c_str(), run.ok ? "ok  " : "FAIL", run.cpuPercent, run.cycleMs);
         results[scenario.name][program.name].push_back(run);
       }
@@ -169,7 +171,7 @@ int main(int argc, char **argv) {
   for (const Scenario &scenario : scenarios) {
     auto &byProgram = results[scenario.name];
     std::map<std::string, std::vector<double>> cpu, cycles;
-    std::vector<double> toC, toQt, toBefore, late, lateP95, lateMax;
+    std::vector<double> toC, toQt, toQtWindow, toBefore, late, lateP95, lateMax;
     const Run none;
     auto runOf = [&](const std::string &name, int round) -> const Run & {
       const auto &each = byProgram[name];
@@ -179,6 +181,7 @@ int main(int argc, char **argv) {
       const Run &panel = runOf("panel", round);
       const Run &c = runOf("c", round);
       const Run &qt = runOf("qt", round);
+      const Run &qtWindow = runOf("qt_window", round);
       for (const auto &[name, each] : byProgram) {
         const Run &run = runOf(name, round);
         if (run.ok) {
@@ -190,6 +193,8 @@ int main(int argc, char **argv) {
         toC.push_back(panel.cpuPercent / c.cpuPercent);
       if (panel.ok && qt.ok && qt.cpuPercent > 0)
         toQt.push_back(panel.cpuPercent / qt.cpuPercent);
+      if (panel.ok && qtWindow.ok && qtWindow.cpuPercent > 0)
+        toQtWindow.push_back(panel.cpuPercent / qtWindow.cpuPercent);
       if (const Run &before = runOf("before", round); panel.ok && before.ok && before.cpuPercent > 0)
         toBefore.push_back(panel.cpuPercent / before.cpuPercent);
       if (panel.ok && panel.extra.count("late_p50_ms")) {
@@ -214,6 +219,8 @@ int main(int argc, char **argv) {
       std::snprintf(detail, sizeof detail, "median of per-round ratios: %s%s", list(toQt, 2).c_str(),
                     scenario.name == "whole" ? "; goal <= 1.0" : "");
       bench::figure(scenario.name + "_panel_to_qt", median(toQt), 2, detail);
+      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s", list(toQtWindow, 2).c_str());
+      bench::figure(scenario.name + "_panel_to_qt_window", median(toQtWindow), 2, detail);
     }
     if (!toBefore.empty()) {
       std::snprintf(detail, sizeof detail, "median of per-round ratios: %s", list(toBefore, 2).c_str());

@@ -3,11 +3,20 @@
 // deadline passes, then runs it again for the pacing interval. The timing and line constants
 // are the link's own.
 //
+// Built with BENCH_QT_WINDOW (bench_qt_window_client), the same program is a QApplication that
+// shows one empty window (offscreen unless QT_QPA_PLATFORM says otherwise) and never touches it:
+// what a Qt program pays for having a window at all, before it shows anything in it.
+//
 //   bench_qt_client DEVICE WARMUP_SECONDS SECONDS
 //
 // Prints the same line as bench_c_client.
 
+#ifdef BENCH_QT_WINDOW
+#include <QApplication>
+#include <QWidget>
+#else
 #include <QCoreApplication>
+#endif
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QTimer>
@@ -37,7 +46,16 @@ double cpuSeconds() {
 } // namespace
 
 int main(int argc, char **argv) {
+#ifdef BENCH_QT_WINDOW
+  if (!std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  QWidget window;
+  window.resize(730, 515);  // the panel's size
+  window.show();
+#else
   QCoreApplication app(argc, argv);
+#endif
   if (argc != 4) {
     std::fprintf(stderr, "usage: %s DEVICE WARMUP_SECONDS SECONDS\n", argv[0]);
     return 2;
