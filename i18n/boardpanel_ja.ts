@@ -198,6 +198,14 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>Recording into %1 stopped: %2</source>
         <translation>%1 への記録を止めました: %2</translation>
     </message>
+    <message>
+        <source>it is a pipe that no program reads</source>
+        <translation>どのプログラムも読んでいないパイプです</translation>
+    </message>
+    <message>
+        <source>the program reading the pipe does not keep up</source>
+        <translation>パイプを読むプログラムが追いつきません</translation>
+    </message>
 </context>
 <context>
     <name>SerialLine</name>
@@ -255,10 +263,6 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Read commands, never answer.</source>
         <translation>コマンドを読むだけで応答しません。</translation>
-    </message>
-    <message>
-        <source>Write each reply in N pieces.</source>
-        <translation>応答を N 回に分けて書きます。</translation>
     </message>
     <message>
         <source>Pause between pieces (default %1 ms).</source>
@@ -330,6 +334,26 @@ start: choose another N with --com, or make no link with --no-link.</source>
         <translation>リンクは $XDG_RUNTIME_DIR/boardpanel (なければ /tmp/boardpanel-&lt;uid&gt;) に作り、終了時に消します。
 そこに別の先を指す COMN があれば触らず、ボードは起動しません。--com で別の N を選ぶか、
 --no-link でリンクなしにしてください。</translation>
+    </message>
+    <message>
+        <source>How a reply goes out at line speed: &quot;bytes&quot; writes each byte when it has crossed the line (the default), &quot;whole&quot; writes the whole reply at the end of its line time. --fast and --pieces override it.</source>
+        <translation>回線速度での応答の送り方: &quot;bytes&quot; は各バイトが回線を渡り終えた時に書きます (既定)。&quot;whole&quot; は応答全体を回線時間の終わりにまとめて書きます。--fast と --pieces が優先します。</translation>
+    </message>
+    <message>
+        <source>Write each reply in N pieces (at line speed unless --fast).</source>
+        <translation>応答を N 回に分けて書きます (--fast がなければ回線速度で)。</translation>
+    </message>
+    <message>
+        <source>How the input port and the A/D channels move: &quot;wander&quot; with time (the default), &quot;steady&quot; not at all, &quot;every-reply&quot; one step with every status reply.</source>
+        <translation>入力ポートと A/D チャネルの動き: &quot;wander&quot; は時間とともに変化 (既定)、&quot;steady&quot; は変化なし、&quot;every-reply&quot; はステータス応答ごとに 1 段変化。</translation>
+    </message>
+    <message>
+        <source>%1 wants %2, not &apos;%3&apos;</source>
+        <translation>%1 には %2 を指定します (&apos;%3&apos; は使えません)</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> か </translation>
     </message>
 </context>
 <context>

@@ -23,7 +23,7 @@ public:
 
   bool recording() const { return file_.isOpen(); }
   // The file being recorded into, or empty.
-  QString fileName() const { return recording() ? file_.fileName() : QString(); }
+  QString fileName() const { return recording() ? path_ : QString(); }
 
   // One row; nothing while not recording.
   void record(const QDateTime &computerTime, const StatusReading &reading);
@@ -35,7 +35,9 @@ signals:
   void failed(const QString &message);
 
 private:
+  bool openForAppending(const QString &path, QString *reason);
   bool writeLine(const QByteArray &line, QString *reason);
 
   QFile file_;
+  QString path_;  // as the user gave it (a file opened from its descriptor has no name)
 };

@@ -11,6 +11,10 @@
 #include "panel/reading_recorder.h"
 #include "support/file_size_limit.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 StatusReading reading(int ad0) {
@@ -46,6 +50,7 @@ private slots:
   void fileThatCannotBeOpened();
   void fullDiskStopsWithOneMessage();
   void writeFailureMidwayKeepsWholeRows();
+  void pipeNotReadStopsInsteadOfWaiting();
 };
 
 void TestReadingRecorder::appendsWithHeaderOnlyWhenEmpty_data() {
@@ -99,14 +104,20 @@ void TestReadingRecorder::eachRowIsInTheFileAtOnce() {
 
 void TestReadingRecorder::fileThatCannotBeOpened_data() {
   QTest::addColumn<QString>("name");  // below a fresh temporary folder
-  QTest::newRow("folder gone") << "missing/readings.csv";
-  QTest::newRow("a folder") << ".";
+  QTest::addColumn<bool>("pipe");     // made a named pipe that nobody reads
+  QTest::newRow("folder gone") << "missing/readings.csv" << false;
+  QTest::newRow("a folder") << "." << false;
+  // Opened blocking, this would wait for a reader for ever, the window frozen.
+  QTest::newRow("pipe nobody reads") << "readings.fifo" << true;
 }
 
 void TestReadingRecorder::fileThatCannotBeOpened() {
   QFETCH(QString, name);
+  QFETCH(bool, pipe);
   QTemporaryDir dir;
   const QString path = dir.filePath(name);
+  if (pipe)
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
   ReadingRecorder recorder;
   QSignalSpy changed(&recorder, &ReadingRecorder::recordingChanged);
   QSignalSpy failed(&recorder, &ReadingRecorder::failed);
@@ -114,6 +125,8 @@ void TestReadingRecorder::fileThatCannotBeOpened() {
   QVERIFY(!recorder.recording());
   QCOMPARE(failed.count(), 1);
   QVERIFY2(failed.at(0).at(0).toString().contains(path), qPrintable(failed.at(0).at(0).toString()));
+  if (pipe)
+    QVERIFY2(failed.at(0).at(0).toString().contains(QStringLiteral("no program reads")), qPrintable(failed.at(0).at(0).toString()));
   QCOMPARE(changed.count(), 0);
   recorder.record(At, reading(1));
   QCOMPARE(failed.count(), 1);
@@ -148,6 +161,26 @@ void TestReadingRecorder::writeFailureMidwayKeepsWholeRows() {
   QCOMPARE(failed.count(), 1);
   QCOMPARE(changed.count(), 2);
   QCOMPARE(contents(path), csv::header() + row + row);
+}
+
+void TestReadingRecorder::pipeNotReadStopsInsteadOfWaiting() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("readings.fifo"));
+  QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+  QVERIFY(reader >= 0);
+  ReadingRecorder recorder;
+  QSignalSpy failed(&recorder, &ReadingRecorder::failed);
+  QVERIFY2(recorder.start(path), failed.isEmpty() ? "" : qPrintable(failed.at(0).at(0).toString()));
+  // The reader never reads: once the pipe is full, the next row stops the recording.
+  const qsizetype pipeBytes = ::fcntl(reader, F_GETPIPE_SZ);
+  const qsizetype rows = pipeBytes / csv::row(At, reading(1)).size() + 2;
+  for (qsizetype i = 0; i < rows && recorder.recording(); ++i)
+    recorder.record(At, reading(1));
+  QVERIFY(!recorder.recording());
+  QCOMPARE(failed.count(), 1);
+  QVERIFY2(failed.at(0).at(0).toString().contains(QStringLiteral("does not keep up")), qPrintable(failed.at(0).at(0).toString()));
+  ::close(reader);
 }
 
 QTEST_GUILESS_MAIN(TestReadingRecorder)
