@@ -118,12 +118,22 @@ QByteArray lockFileContent() {
 
 enum class Content { Missing, Readable, Unreadable };
 
+// Anyone may create files in the lock directory. A lock "file" that is a pipe or a device would
+// hold a plain open() or read() for ever, so it is opened non-blocking and read only when it is a
+// regular file; anything else counts as a lock that cannot be read.
 Content readLockFile(const QString &path, QByteArray *content) {
-  QFile file(path);
-  if (!file.exists() && !QFileInfo(path).isSymLink())
+  if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
     return Content::Missing;
-  if (!file.open(QIODevice::ReadOnly))
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
     return Content::Unreadable;
+  QFile file;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+      || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return Content::Unreadable;
+  }
   *content = file.read(4096);
   return Content::Readable;
 }

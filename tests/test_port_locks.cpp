@@ -26,7 +26,11 @@ namespace {
 
 QString lockFileOf(const QString &device) { return portlock::lockDirectory() + u'/' + portlock::lockFileName(device); }
 
+// Never opens a pipe, which would wait for a writer.
 QByteArray contentOf(const QString &path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+    return "<not a regular file>";
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -126,6 +130,8 @@ private slots:
     QTest::newRow("live lock file") << "live lock file" << false << "" << QStringList{"another program holds the port", "sleep"};
     QTest::newRow("live lock file, no blanks") << "live lock, bare PID" << false << "" << QStringList{"another program holds the port", "sleep"};
     QTest::newRow("lock file without a PID") << "unreadable lock file" << false << "" << QStringList{"another program holds the port", "LCK..pts_"};
+    // Anyone may make one: a plain open() of it would wait for a writer, the window frozen.
+    QTest::newRow("lock file that is a pipe") << "pipe as lock file" << false << "" << QStringList{"another program holds the port", "LCK..pts_"};
     QTest::newRow("held flock") << "flock" << false << "" << QStringList{"another program holds the port", "flock"};
     QTest::newRow("link to a device with a live lock") << "live lock file" << true << "" << QStringList{"another program holds the port", "sleep"};
     QTest::newRow("link to a flocked device") << "flock" << true << "" << QStringList{"another program holds the port"};
@@ -154,6 +160,8 @@ private slots:
       QVERIFY(other.waitForStarted(30000));
       const qint64 pid = other.processId();
       QVERIFY(writeFile(lockFile, holder == "live lock file" ? fhsLine(pid) : QByteArray::number(pid) + "\n"));
+    } else if (holder == "pipe as lock file") {
+      QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0644), 0);
     } else if (holder == "unreadable lock file") {
       QVERIFY(writeFile(lockFile, "\x01\x02garbage\n"));
     } else if (holder == "stale lock file") {
