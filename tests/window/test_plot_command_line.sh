@@ -6,25 +6,18 @@
 # enough for a loaded two-core machine.
 #   test_plot_command_line.sh <boardpanel> <boardpanel-sim>
 set -euo pipefail
+source "$(dirname "$0")/screen_and_board.sh"
 panel=$1 sim=$2
 work=$(mktemp -d)
-display=":$((RANDOM % 500 + 300))"
 pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp 2> /dev/null &
-pids+=($!)
-export DISPLAY=$display XDG_RUNTIME_DIR=$work LANG=C.UTF-8
+export LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_MESSAGES
-chmod 700 "$work"
-for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
-
-"$sim" --no-link > "$work/sim.out" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/sim.out" ]] && break; sleep 0.05; done
-device=$(head -n 1 "$work/sim.out")
+start_screen 1280x800
+start_board
 
 rows() { [[ -f "$work/bench.csv" ]] && grep -c $'\r$' "$work/bench.csv" || echo 0; }
 

@@ -7,26 +7,18 @@
 # bounds wide enough for a loaded two-core machine.
 #   test_real_window.sh <boardpanel> <boardpanel-sim>
 set -euo pipefail
+source "$(dirname "$0")/screen_and_board.sh"
 panel=$1 sim=$2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-display=":$((RANDOM % 500 + 300))"
 pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 ending=setup
 fail() { echo "FAIL ($ending): $*"; exit 1; }
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp 2> /dev/null &
-pids+=($!)
-export DISPLAY=$display XDG_RUNTIME_DIR=$work
-chmod 700 "$work"
-for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
-
-"$sim" --no-link > "$work/sim.out" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/sim.out" ]] && break; sleep 0.05; done
-device=$(head -n 1 "$work/sim.out")
+start_screen 800x600
+start_board
 
 polls() { grep -c '^RX \*R$' "$work/sim.out" || true; }
 
