@@ -29,7 +29,9 @@ private slots:
     panel.form.controls().Command1[8]->click();  // composed while idle
     QCOMPARE(panel.form.state().PendingCommand, QStringLiteral("*O 01\r"));
 
-    panel.stopAt(250);
+    // Long enough for three transactions even when the first start pays for fonts and the
+    // window's first paint on a loaded machine; only the first three commands are looked at.
+    panel.stopAt(1000);
     panel.pressStart();
 
     QVERIFY(sim.waitForCommands(3));
