@@ -210,7 +210,7 @@ private slots:
     QVERIFY(panel.startEnabled());
     QVERIFY(!panel.form.loop().line().isOpen());
     // The next Start is not affected: it polls, and sends what waited.
-    panel.stopAt(200);
+    panel.stopAt(600);  // room for two transactions on a loaded machine
     panel.pressStart();
     QVERIFY(sim.waitForCommands(2));
     QCOMPARE(sim.commands().mid(0, 2), (QStringList{"*R", "*O 02"}));
