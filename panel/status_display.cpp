@@ -16,7 +16,7 @@ struct StatusDisplay {
 };
 
 // A value's text, made again only when the value has changed: most readings stay the same from
-// one cycle to the next, and formatting them costs more than the rest of showing them.
+// one cycle to the next, and formatting them is a good part of what showing them costs.
 template <typename... Values>
 class TextOf {
 public:
