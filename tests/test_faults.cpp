@@ -150,15 +150,17 @@ struct RxLog {
 QString visible(QString text) { return text.replace('\r', QStringLiteral("\\r")); }
 
 // The panel is idle again, with nothing left of the port in this process.
-#define VERIFY_IDLE_AND_RELEASED(panel, device)                                                   \
+// `openBefore`: descriptors on the device this process had anyway (/dev/null is open in any).
+#define VERIFY_IDLE_AND_RELEASED_BEYOND(panel, device, openBefore)                                \
   do {                                                                                            \
     QVERIFY((panel).startEnabled());                                                              \
     QVERIFY(!(panel).form.state().Running);                                                       \
     QVERIFY(!(panel).form.loop().polling());                                                      \
     QVERIFY(!(panel).form.loop().line().isOpen());                                                \
-    QCOMPARE(descriptorsOn(device), 0);                                                           \
+    QCOMPARE(descriptorsOn(device), (openBefore));                                                \
     QVERIFY(!holdsLockOn(device));                                                                \
   } while (false)
+#define VERIFY_IDLE_AND_RELEASED(panel, device) VERIFY_IDLE_AND_RELEASED_BEYOND(panel, device, 0)
 
 // Polls a plain board whose input is held at 5A for a moment, so the panel shows real readings.
 bool showPlainReadings(PanelDriver &panel) {
@@ -437,26 +439,20 @@ private slots:
     QTemporaryDir runtime;  // a link directory of our own, with no links in it
     QVERIFY(runtime.isValid());
     ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-    std::optional<ScopedEnv> env(std::in_place, "XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    const int openBefore = descriptorsOn(chosen);  // /dev/null is open in any process
+    const ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const int openBefore = descriptorsOn(chosen);
     PanelDriver panel;
     panel.form.controls().Text6->setText("old tx");
     panel.choosePort(chosen);
     panel.stopAt(SafetyNetMs);  // only a safety net: the port must not open
     const qint64 took = panel.pressStart();
-    env.reset();
 
     QVERIFY2(took < PromptMs, qPrintable(QString::number(took)));
     for (const QString &part : told)
       QVERIFY2(panel.rx().contains(part), qPrintable(panel.rx()));
     QVERIFY(!panel.rx().contains('\n'));
     QCOMPARE(panel.tx(), QStringLiteral("old tx"));  // nothing was sent
-    QVERIFY(panel.startEnabled());
-    QVERIFY(!panel.form.state().Running);
-    QVERIFY(!panel.form.loop().polling());
-    QVERIFY(!panel.form.loop().line().isOpen());
-    QCOMPARE(descriptorsOn(chosen), openBefore);
-    QVERIFY(!holdsLockOn(chosen));
+    VERIFY_IDLE_AND_RELEASED_BEYOND(panel, chosen, openBefore);
   }
 
   // Another program has the port open: a separate process (which closes the port or is
@@ -504,9 +500,7 @@ private slots:
     if (holder != Holder::PanelInThisProcess)
       QVERIFY(sim.commands().isEmpty());
     QVERIFY(panel.tx().isEmpty());  // this panel sent nothing
-    QVERIFY(!panel.form.state().Running);
-    QVERIFY(panel.startEnabled());
-    QVERIFY(!panel.form.loop().line().isOpen());
+    VERIFY_IDLE_AND_RELEASED(panel, sim.device());
 
     // The other one is gone: Start works.
     panel.stopAt(200);
