@@ -189,7 +189,10 @@ void StripChart::paintEvent(QPaintEvent *event) {
   buildTraces(from, to);
 
   QPainter p(this);
-  p.drawPixmap(event->rect(), background_, event->rect());
+  // The source of drawPixmap is in the pixmap's own pixels, which a scaled screen makes more.
+  const QRect area = event->rect();
+  const qreal ratio = background_.devicePixelRatio();
+  p.drawPixmap(area, background_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
   p.setClipRect(plotArea().adjusted(0, -1, 1, 1));
   // Two one-pixel lines, one under the other: a trace that reads well, drawn by the painter's
   // fast path for thin lines (a two-pixel pen goes through its general stroker, many times slower).

@@ -1,5 +1,6 @@
 // The plot window on real widgets (offscreen), fed with readings made up here: where the traces
-// land, gaps, pausing, the spans, thinning of long spans and the repaint rate.
+// land, gaps, pausing, the spans, thinning of long spans and the repaint rate. ctest runs it
+// twice: as it comes, and on a screen scaled by two (QT_SCALE_FACTOR=2).
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -43,6 +44,12 @@ struct Fixture {
   }
 };
 
+// The colour the chart shows at `point`, in the chart's own coordinates, whatever the screen's scale.
+QColor colourAt(StripChart &chart, QPointF point) {
+  const QImage image = chart.grab().toImage();
+  return image.pixelColor((point * image.devicePixelRatio()).toPoint());
+}
+
 } // namespace
 
 class TestPlotWindow : public QObject {
@@ -51,6 +58,7 @@ class TestPlotWindow : public QObject {
 private slots:
   void traceLandsOnItsValue_data();
   void traceLandsOnItsValue();
+  void backgroundLandsWhereItWasDrawn();
   void noFrequencyLeavesAGap();
   void pausingFreezesTheViewNotTheHistory();
   void spanSetsTheTimeShown_data();
@@ -82,9 +90,21 @@ void TestPlotWindow::traceLandsOnItsValue() {
   const double expected = area.top() + area.height() * (1 - volts / 5.0);
   QVERIFY2(std::abs(newest.y() - expected) <= 1.0, qPrintable(QStringLiteral("%1 vs %2").arg(newest.y()).arg(expected)));
   // The picture shows the trace there in AD0's colour (the trace is 2 px wide).
-  const QImage image = chart.grab().toImage();
   const QPoint probe(static_cast<int>(newest.x()), std::clamp(static_cast<int>(std::lround(newest.y())), area.top() + 1, area.bottom() - 1));
-  QCOMPARE(image.pixelColor(probe), chart.series().at(0).colour);
+  QCOMPARE(colourAt(chart, probe), chart.series().at(0).colour);
+}
+
+// The axes, labels and legend are drawn once and copied in: the copy must land where it was
+// drawn, on a scaled screen too (the plot area white, the margin around it the window's colour).
+void TestPlotWindow::backgroundLandsWhereItWasDrawn() {
+  Fixture f;
+  for (int i = 0; i < 20; ++i)
+    f.add(sample(i * 0.08, 1.0f));
+  QVERIFY(f.repainted());
+  StripChart &chart = f.window.voltsChart();
+  const QRect area = chart.plotArea();
+  QCOMPARE(colourAt(chart, QPointF(area.left() + 3.5, area.top() + 3.5)), QColor(Qt::white));
+  QCOMPARE(colourAt(chart, QPointF(chart.width() - 1.5, chart.height() - 1.5)), chart.palette().window().color());
 }
 
 void TestPlotWindow::noFrequencyLeavesAGap() {
