@@ -118,17 +118,22 @@ QByteArray lockFileContent() {
 
 enum class Content { Missing, Readable, Unreadable };
 
-// Anyone may create files in the lock directory. A lock "file" that is a pipe or a device would
-// hold a plain open() or read() for ever, so it is opened non-blocking and read only when it is a
-// regular file; anything else counts as a lock that cannot be read.
+// Anyone may create files in the lock directory. A lock "file" that is a pipe would hold open()
+// for ever, and opening a terminal would raise its modem lines (resetting some boards) or make it
+// the controlling one: only a regular file is ever opened, and anything else counts as a lock
+// that cannot be read.
 Content readLockFile(const QString &path, QByteArray *content) {
-  if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-    return Content::Missing;
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0)
+    return errno == ENOENT && !QFileInfo(path).isSymLink() ? Content::Missing : Content::Unreadable;
+  if (!S_ISREG(info.st_mode))
+    return Content::Unreadable;
+  // Non-blocking and checked again: what is there may have been swapped since.
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0)
     return Content::Unreadable;
   QFile file;
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
       || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
