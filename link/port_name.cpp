@@ -46,10 +46,12 @@ Resolved numberedPort(int number) {
 #else
   const QString dir = linkDirectory();
   const QString link = dir + QStringLiteral("/COM%1").arg(number);
-  if (isPrivateDirectory(dir) && QFileInfo(link).isSymLink())
+  // A directory that is not there has no reason against it, and no link in it either.
+  const QString why = whyNotPrivate(dir);
+  if (why.isEmpty() && QFileInfo(link).isSymLink())
     return {link, {}, {}};
   Resolved fallback{QStringLiteral("/dev/ttyS%1").arg(number - 1), {}, {}};
-  if (const QString why = whyNotPrivate(dir); !why.isEmpty())
+  if (!why.isEmpty())
     fallback.note = PortName::tr("the link directory %1 was ignored: %2").arg(dir, why);
   return fallback;
 #endif
