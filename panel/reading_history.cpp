@@ -26,27 +26,23 @@ double spanSeconds(PlotSpan span) {
 void ReadingHistory::add(const PlotSample &sample) {
   if (size_ > 0 && sample.seconds < newest().seconds)
     return;
+  if (ring_.empty())
+    ring_.resize(Capacity);  // on the first reading: a panel that never polls keeps none
   if (size_ == Capacity)
     dropOldest();
-  if (ring_.size() < Capacity) {
-    // Still filling: the ring has not wrapped yet, so the oldest is at 0.
-    ring_.push_back(sample);
-  } else {
-    ring_[(head_ + size_) % Capacity] = sample;
-  }
+  ring_[(head_ + size_) % Capacity] = sample;
   ++size_;
   while (size_ > 0 && at(0).seconds < sample.seconds - KeptSeconds)
     dropOldest();
 }
 
 void ReadingHistory::clear() {
-  ring_.clear();
   head_ = 0;
   size_ = 0;
 }
 
 const PlotSample &ReadingHistory::at(std::size_t index) const {
-  return ring_[(head_ + index) % ring_.size()];
+  return ring_[(head_ + index) % Capacity];
 }
 
 std::size_t ReadingHistory::firstAtOrAfter(double seconds) const {
@@ -62,6 +58,6 @@ std::size_t ReadingHistory::firstAtOrAfter(double seconds) const {
 }
 
 void ReadingHistory::dropOldest() {
-  head_ = (head_ + 1) % ring_.size();
+  head_ = (head_ + 1) % Capacity;
   --size_;
 }

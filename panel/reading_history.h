@@ -45,7 +45,7 @@ public:
 private:
   void dropOldest();
 
-  std::vector<PlotSample> ring_;  // grows to Capacity, then wraps
+  std::vector<PlotSample> ring_;  // Capacity readings from the first one on
   std::size_t head_ = 0;          // index in ring_ of the oldest reading
   std::size_t size_ = 0;
 };
