@@ -100,7 +100,6 @@ void PlotAndRecord::showFailure(const QString &text) {
   auto *box = new QMessageBox(QMessageBox::Warning, tr("Recording"), text, QMessageBox::Ok, window_);
   box->setAttribute(Qt::WA_DeleteOnClose);
   // Not modal: the polling loop and the window go on while it is shown.
-  box->setModal(false);
   box->setWindowModality(Qt::NonModal);
   box->show();
   message_ = box;

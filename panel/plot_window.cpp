@@ -41,13 +41,11 @@ QWidget *PlotWindow::buildControls() {
   row->setContentsMargins(0, 0, 0, 0);
   auto *label = new QLabel(tr("Span:"), bar);
   spanChooser_ = new QComboBox(bar);
-  spanChooser_->addItem(tr("10 s"), QVariant::fromValue(static_cast<int>(PlotSpan::TenSeconds)));
-  spanChooser_->addItem(tr("1 min"), QVariant::fromValue(static_cast<int>(PlotSpan::OneMinute)));
-  spanChooser_->addItem(tr("10 min"), QVariant::fromValue(static_cast<int>(PlotSpan::TenMinutes)));
+  // In the order of PlotSpan: an item's index is its span.
+  spanChooser_->addItems({tr("10 s"), tr("1 min"), tr("10 min")});
   spanChooser_->setCurrentIndex(static_cast<int>(span_));
   label->setBuddy(spanChooser_);
-  connect(spanChooser_, &QComboBox::currentIndexChanged, this,
-          [this](int index) { setSpan(static_cast<PlotSpan>(spanChooser_->itemData(index).toInt())); });
+  connect(spanChooser_, &QComboBox::currentIndexChanged, this, [this](int index) { setSpan(static_cast<PlotSpan>(index)); });
   pauseButton_ = new QPushButton(tr("Pause"), bar);
   pauseButton_->setCheckable(true);
   connect(pauseButton_, &QPushButton::toggled, this, &PlotWindow::setPaused);
@@ -93,16 +91,22 @@ void PlotWindow::refresh() {
   throttle_.start(std::max(RepaintIntervalMs, stepMs));
 }
 
+// Asked from code, the chooser and the button are set and their signals come back here.
 void PlotWindow::setSpan(PlotSpan span) {
-  span_ = span;
-  if (spanChooser_->currentIndex() != static_cast<int>(span))
+  if (spanChooser_->currentIndex() != static_cast<int>(span)) {
     spanChooser_->setCurrentIndex(static_cast<int>(span));
+    return;
+  }
+  span_ = span;
   refresh();
 }
 
 void PlotWindow::setPaused(bool paused) {
+  if (pauseButton_->isChecked() != paused) {
+    pauseButton_->setChecked(paused);
+    return;
+  }
   paused_ = paused;
-  pauseButton_->setChecked(paused);
   pauseButton_->setText(paused ? tr("Resume") : tr("Pause"));
   if (!paused)
     refresh();
