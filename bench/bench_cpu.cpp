@@ -1,4 +1,4 @@
-// CPU per second of polling: the panel against two references doing the same status polling,
+// CPU per second of polling: the panel against three references doing the same status polling,
 // each against an identical simulated board started afresh for its run.
 //
 //   bench_cpu [--runs 5] [--seconds 10] [--warmup 1] [--only bytes|whole|changing|every_poll]
@@ -12,7 +12,7 @@
 // one empty window). Scenarios: the reply arriving byte by byte, the reply in one piece
 // (both with steady readings), and the reply byte by byte with the readings changing on every
 // poll (so the panel repaints every cycle). Runs are interleaved: round after round, every
-// scenario, the three programs in an order that rotates from round to round, so a change in the
+// scenario, the programs in an order that rotates from round to round, so a change in the
 // machine's load falls on all of them alike. Figures are medians over the rounds; a ratio is the
 // median of the per-round ratios, each taken between runs made next to each other.
 //

@@ -51,7 +51,7 @@ int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   QWidget window;
-  window.resize(730, 515);  // the panel's size
+  window.resize(730, 515);  // about the size of the panel's window
   window.show();
 #else
   QCoreApplication app(argc, argv);
