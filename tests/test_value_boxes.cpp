@@ -85,8 +85,8 @@ private slots:
       QCOMPARE(shown->font().pointSizeF(), designed.pointSizeF());
     } else {
       QCOMPARE(faceOf(shown->font()), designed);
-      // Typed text stays where the cursor is: the end of it is in view.
-      shown->end(false);
+      // A typing box keeps the cursor where setText leaves it, at the end, so the end of what
+      // was put there is in view; only the panel's own texts (showText) show their beginning.
       QCOMPARE(shown->cursorPosition(), text.size());
     }
 
