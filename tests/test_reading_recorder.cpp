@@ -48,7 +48,6 @@ private slots:
   void eachRowIsInTheFileAtOnce();
   void fileThatCannotBeOpened_data();
   void fileThatCannotBeOpened();
-  void fullDiskStopsWithOneMessage();
   void writeFailureMidwayKeepsWholeRows();
   void pipeNotReadStopsInsteadOfWaiting();
 };
@@ -103,19 +102,22 @@ void TestReadingRecorder::eachRowIsInTheFileAtOnce() {
 }
 
 void TestReadingRecorder::fileThatCannotBeOpened_data() {
-  QTest::addColumn<QString>("name");  // below a fresh temporary folder
-  QTest::addColumn<bool>("pipe");     // made a named pipe that nobody reads
-  QTest::newRow("folder gone") << "missing/readings.csv" << false;
-  QTest::newRow("a folder") << "." << false;
+  QTest::addColumn<QString>("name");    // below a fresh temporary folder, or an absolute path
+  QTest::addColumn<bool>("pipe");       // made a named pipe that nobody reads
+  QTest::addColumn<QString>("reason");  // part of the message, besides the path
+  QTest::newRow("folder gone") << "missing/readings.csv" << false << "No such file";
+  QTest::newRow("a folder") << "." << false << "directory";
   // Opened blocking, this would wait for a reader for ever, the window frozen.
-  QTest::newRow("pipe nobody reads") << "readings.fifo" << true;
+  QTest::newRow("pipe nobody reads") << "readings.fifo" << true << "no program reads";
+  QTest::newRow("full disk: even the header fails") << "/dev/full" << false << "space";
 }
 
 void TestReadingRecorder::fileThatCannotBeOpened() {
   QFETCH(QString, name);
   QFETCH(bool, pipe);
+  QFETCH(QString, reason);
   QTemporaryDir dir;
-  const QString path = dir.filePath(name);
+  const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
   if (pipe)
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
   ReadingRecorder recorder;
@@ -124,22 +126,11 @@ void TestReadingRecorder::fileThatCannotBeOpened() {
   QVERIFY(!recorder.start(path));
   QVERIFY(!recorder.recording());
   QCOMPARE(failed.count(), 1);
-  QVERIFY2(failed.at(0).at(0).toString().contains(path), qPrintable(failed.at(0).at(0).toString()));
-  if (pipe)
-    QVERIFY2(failed.at(0).at(0).toString().contains(QStringLiteral("no program reads")), qPrintable(failed.at(0).at(0).toString()));
+  const QString message = failed.at(0).at(0).toString();
+  QVERIFY2(message.contains(path) && message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
   QCOMPARE(changed.count(), 0);
   recorder.record(At, reading(1));
   QCOMPARE(failed.count(), 1);
-}
-
-void TestReadingRecorder::fullDiskStopsWithOneMessage() {
-  ReadingRecorder recorder;
-  QSignalSpy failed(&recorder, &ReadingRecorder::failed);
-  QVERIFY(!recorder.start(QStringLiteral("/dev/full")));
-  QVERIFY(!recorder.recording());
-  QCOMPARE(failed.count(), 1);
-  const QString message = failed.at(0).at(0).toString();
-  QVERIFY2(message.contains(QStringLiteral("/dev/full")) && message.contains(QStringLiteral("space")), qPrintable(message));
 }
 
 void TestReadingRecorder::writeFailureMidwayKeepsWholeRows() {
