@@ -1,34 +1,37 @@
 #include "link/event_wait.h"
 
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
 #include <algorithm>
 #include <limits>
 
 EventWait::EventWait(QObject *parent) : QObject(parent) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, &loop_, &QEventLoop::quit);
+  connect(&timer_, &QTimer::timeout, this, [this] { passed_ = true; });
 }
 
 EventWait::Outcome EventWait::until(QDeadlineTimer deadline) {
-  if (loop_.isRunning())
-    return Outcome::Interrupted;  // never nest a wait in itself
+  QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+  if (waiting_ || !dispatcher)
+    return Outcome::Interrupted;
   const qint64 remaining = deadline.remainingTime();
   if (remaining == 0)
     return Outcome::DeadlinePassed;
+  waiting_ = true;
   woken_ = false;
+  passed_ = false;
   if (remaining > 0)
     timer_.start(static_cast<int>(std::min<qint64>(remaining, std::numeric_limits<int>::max())));
-  loop_.exec();
-  const bool timedOut = remaining > 0 && !timer_.isActive();
+  // Each round sleeps until at least one event has been handled.
+  while (!woken_ && !passed_)
+    dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
   timer_.stop();
-  if (woken_)
-    return Outcome::Woken;
-  return timedOut ? Outcome::DeadlinePassed : Outcome::Interrupted;
+  waiting_ = false;
+  return woken_ ? Outcome::Woken : Outcome::DeadlinePassed;
 }
 
 void EventWait::wake() {
-  if (!loop_.isRunning())
-    return;
-  woken_ = true;
-  loop_.quit();
+  if (waiting_)
+    woken_ = true;
 }

@@ -1,10 +1,14 @@
 #pragma once
-// Sleeping on the window's thread while the window stays alive: a local event loop that
-// handles every event as it comes (user input included) and returns when woken or when its
-// deadline passes. Nothing spins; the thread sleeps between events.
+// Sleeping on the window's thread while the window stays alive. The wait runs the thread's
+// event dispatcher round by round; each round sleeps until events come and handles them, user
+// input included, and the wait returns after the round in which it was woken or its deadline
+// passed. Nothing spins.
+//
+// Waking a wait and its deadline only set a flag the round returns to. A local QEventLoop
+// would be quit instead, and quitting wakes the dispatcher once more: a wasted round at the
+// start of the next wait, two per polling cycle.
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
@@ -17,14 +21,17 @@ public:
   enum class Outcome { Woken, DeadlinePassed, Interrupted };
 
   // Returns when wake() is called, when `deadline` passes (at once if it already has), or
-  // Interrupted when the application is quitting and no wait can run.
+  // Interrupted, at once, when called from a handler run inside this wait (a wait is never
+  // nested in itself) or on a thread without an event dispatcher.
   Outcome until(QDeadlineTimer deadline);
 
-  // Ends the current wait, if any. Safe to call from any handler run inside it.
+  // Ends the current wait, if any, once the handler calling it returns. Safe to call from any
+  // handler run inside it.
   void wake();
 
 private:
-  QEventLoop loop_;
   QTimer timer_;
+  bool waiting_ = false;
   bool woken_ = false;
+  bool passed_ = false;
 };

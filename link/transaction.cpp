@@ -118,7 +118,7 @@ QString BoardLink::SendCommand(const QString &command) {
 
   Collected reply;
   line_.discardPending();
-  const QByteArray bytes = protocol::encodeCommand(command);
+  const QByteArray &bytes = encoded(command);
   const std::vector<Stage> stages = stagesFor(bytes.size(), protocol::expectedReplyLength(command));
   if (!line_.output(bytes)) {
     line_.resumeReading();
@@ -136,6 +136,14 @@ QString BoardLink::SendCommand(const QString &command) {
   const QString text = reply.complete ? codepage::decode(reply.bytes) : protocol::NoReply;
   emit replyReceived(text);
   return text;
+}
+
+const QByteArray &BoardLink::encoded(const QString &command) {
+  if (lastBytes_.isEmpty() || command != lastCommand_) {
+    lastCommand_ = command;
+    lastBytes_ = protocol::encodeCommand(command);
+  }
+  return lastBytes_;
 }
 
 void BoardLink::pause(std::chrono::milliseconds interval) {

@@ -51,6 +51,7 @@ private:
   void watchAgain();
   void takeWhatHasCome();
   std::vector<Stage> stagesFor(qsizetype commandBytes, int replyBytes);
+  const QByteArray &encoded(const QString &command);
   void await(Collected &reply, const std::vector<Stage> &stages, QDeadlineTimer deadline);
 
   SerialLine &line_;
@@ -61,4 +62,7 @@ private:
   bool repliesTrickle_ = true;
   int sinceTrickleCheck_ = 0;
   bool cancelled_ = false;
+  // The last command's bytes: the loop sends the same status request every cycle.
+  QString lastCommand_;
+  QByteArray lastBytes_;
 };

@@ -34,8 +34,10 @@ void Form1::connectHandlers() {
 
 // The communication monitor: TX shows the last command sent, RX the last reply.
 void Form1::connectMonitor() {
-  connect(&loop_.link(), &BoardLink::commandSent, this, [this](const QString &command) { showText(controls_.Text6, command); });
-  connect(&loop_.link(), &BoardLink::replyReceived, this, [this](const QString &reply) { showText(controls_.Text7, reply); });
+  auto *tx = new BoxWriter(controls_.Text6, this);
+  auto *rx = new BoxWriter(controls_.Text7, this);
+  connect(&loop_.link(), &BoardLink::commandSent, tx, &BoxWriter::show);
+  connect(&loop_.link(), &BoardLink::replyReceived, rx, &BoxWriter::show);
 }
 
 void Form1::fillClockFromComputer() {

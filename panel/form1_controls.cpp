@@ -219,3 +219,15 @@ void showText(QLineEdit *box, const QString &text) {
   // A text too long for its box shows its beginning, where a message names the port.
   box->setCursorPosition(0);
 }
+
+BoxWriter::BoxWriter(QLineEdit *box, QObject *parent) : QObject(parent), box_(box) {
+  connect(box_, &QLineEdit::textChanged, this, [this] { current_ = false; });
+}
+
+void BoxWriter::show(const QString &text) {
+  if (current_ && text == shown_)
+    return;
+  showText(box_, text);
+  shown_ = text;
+  current_ = true;  // after the write, whose change event has been handled
+}

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QObject>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -46,3 +47,19 @@ Form1Controls buildForm1Controls(QWidget *form);
 // Puts `text` into the box only when it differs: the poll repeats most readings, and an
 // identical setText would still lay the text out and repaint it.
 void showText(QLineEdit *box, const QString &text);
+
+// A box the panel writes again and again, such as TX and RX. The text last written is
+// remembered, so writing the same text again does not even read the box, unless something
+// else (typing, another writer) has changed the box since.
+class BoxWriter : public QObject {
+  Q_OBJECT
+
+public:
+  BoxWriter(QLineEdit *box, QObject *parent);
+  void show(const QString &text);
+
+private:
+  QLineEdit *box_;
+  QString shown_;
+  bool current_ = false;  // the box shows exactly shown_
+};

@@ -3,7 +3,6 @@
 #include "link/port_name.h"
 #include "link/protocol.h"
 #include "link/timing.h"
-#include "panel/status_display.h"
 
 PollingLoop::PollingLoop(Module1 &state, const Form1Controls &form, QObject *parent)
     : QObject(parent), state_(state), form_(form), link_(line_) {}
@@ -61,7 +60,7 @@ void PollingLoop::runCycles() {
 
 void PollingLoop::PollStatus() {
   state_.LastReply = link_.SendCommand(protocol::statusRequest());
-  if (const std::optional<StatusReading> reading = showStatus(state_, form_))
+  if (const std::optional<StatusReading> reading = display_.show())
     emit statusDecoded(*reading);
 }
 

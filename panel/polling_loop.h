@@ -9,6 +9,7 @@
 #include "panel/form1_controls.h"
 #include "panel/module1.h"
 #include "panel/status_decoder.h"
+#include "panel/status_display.h"
 
 class PollingLoop : public QObject {
   Q_OBJECT
@@ -43,5 +44,6 @@ private:
   const Form1Controls &form_;
   SerialLine line_;
   BoardLink link_;
+  StatusDisplay display_{state_, form_};
   bool polling_ = false;
 };

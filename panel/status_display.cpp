@@ -1,7 +1,5 @@
 #include "panel/status_display.h"
 
-#include <QCoreApplication>
-
 #include <array>
 #include <optional>
 #include <tuple>
@@ -10,10 +8,6 @@
 #include "panel/number_format.h"
 
 namespace {
-
-struct StatusDisplay {
-  Q_DECLARE_TR_FUNCTIONS(StatusDisplay)
-};
 
 // A value's text, made again only when the value has changed: most readings stay the same from
 // one cycle to the next, and formatting them is a good part of what showing them costs.
@@ -110,4 +104,42 @@ std::optional<StatusReading> showStatus(Module1 &state, const Form1Controls &for
 
   showClock(state, form, *reading);
   return reading;
+}
+
+StatusDisplay::StatusDisplay(Module1 &state, const Form1Controls &form, QObject *parent)
+    : QObject(parent), state_(state), form_(form) {}
+
+std::optional<StatusReading> StatusDisplay::show() {
+  if (!watching_)
+    watchBoxes();
+  if (showsReplyAlready())
+    return reading_;
+  const bool clockShown = !state_.ClockEdited;
+  reading_ = showStatus(state_, form_);
+  reply_ = state_.LastReply;
+  current_ = reading_.has_value() && clockShown;  // set after the writes, which raise change events
+  return reading_;
+}
+
+bool StatusDisplay::showsReplyAlready() const {
+  if (!current_ || state_.ClockEdited || state_.LastReply != reply_)
+    return false;
+  const StatusReading &r = *reading_;
+  return state_.OutputPort == r.outputPort && state_.InputPort == r.inputPort && state_.CaptureA == r.captureA &&
+         state_.CaptureB == r.captureB && state_.AdValue == r.ad;
+}
+
+// The boxes a status reply writes; the window is built by the time the first reply comes.
+void StatusDisplay::watchBoxes() {
+  watching_ = true;
+  const auto watch = [this](const auto &boxes) {
+    for (QLineEdit *box : boxes)
+      connect(box, &QLineEdit::textChanged, this, [this] { current_ = false; });
+  };
+  watch(form_.Text1);
+  watch(form_.Text2);
+  watch(form_.Text3);
+  watch(form_.Text5);
+  watch(form_.Text10);
+  watch(form_.Text11);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Shows the board's status in the panel.
 
+#include <QObject>
+#include <QString>
+#include <optional>
+
 #include "panel/form1_controls.h"
 #include "panel/module1.h"
 #include "panel/status_decoder.h"
@@ -13,3 +17,29 @@ void ShowInputBits(const Module1 &state, const Form1Controls &form);
 // Decodes LastReply into the state and the panel when it is a status reply, and returns the
 // reading shown; otherwise changes nothing and returns nothing.
 std::optional<StatusReading> showStatus(Module1 &state, const Form1Controls &form);
+
+// Shows each status reply of one window. At rest a board repeats its reading for the whole
+// second between two clock ticks; a reply identical to the one shown before is therefore not
+// decoded and shown again, unless something else has changed the panel since: a box typed
+// into or written, a port or value of the state changed, the clock boxes left alone while
+// being edited.
+class StatusDisplay : public QObject {
+  Q_OBJECT
+
+public:
+  StatusDisplay(Module1 &state, const Form1Controls &form, QObject *parent = nullptr);
+
+  // showStatus for LastReply, or the reading already shown when it would change nothing.
+  std::optional<StatusReading> show();
+
+private:
+  bool showsReplyAlready() const;
+  void watchBoxes();
+
+  Module1 &state_;
+  const Form1Controls &form_;
+  QString reply_;                          // the reply last shown
+  std::optional<StatusReading> reading_;   // and what it read
+  bool current_ = false;                   // the panel still shows exactly that
+  bool watching_ = false;
+};

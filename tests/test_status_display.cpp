@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QTest>
 
+#include "panel/composers.h"
 #include "panel/design.h"
 #include "panel/form1.h"
 #include "panel/status_display.h"
@@ -17,6 +18,9 @@ QStringList texts(const auto &boxes) {
     all << box->text();
   return all;
 }
+
+// What happens to the panel between two identical replies.
+enum class Change { Nothing, ValueTyped, PortHexTyped, ClockTypedThenLetGo, OutputBitClicked, InputPortSetByCode };
 
 } // namespace
 
@@ -129,6 +133,63 @@ private slots:
     QCOMPARE(texts(c().Text10) + texts(c().Text2) + texts(c().Text1) + texts(c().Text5), before);
     QCOMPARE(state().ClockEdited, clockEdited);
     QCOMPARE(state().OutputPort, 5);
+  }
+
+  // The loop's display skips a reply identical to the last one shown, but never while the
+  // panel no longer shows what that reply says.
+  void repeatedReplyStillPutsThePanelRight_data() {
+    QTest::addColumn<Change>("change");
+    QTest::newRow("nothing changed") << Change::Nothing;
+    QTest::newRow("a value box typed over") << Change::ValueTyped;
+    QTest::newRow("a port's hex box typed over") << Change::PortHexTyped;
+    QTest::newRow("the clock typed over, then let go") << Change::ClockTypedThenLetGo;
+    QTest::newRow("an output bit clicked") << Change::OutputBitClicked;
+    QTest::newRow("the input port changed without a box") << Change::InputPortSetByCode;
+  }
+
+  void repeatedReplyStillPutsThePanelRight() {
+    QFETCH(Change, change);
+    StatusDisplay display(state(), c());
+    state().LastReply = Captures;
+    QVERIFY(display.show());
+    const QStringList shown = texts(c().Text1) + texts(c().Text2) + texts(c().Text3) + texts(c().Text10) +
+                              texts(c().Text11) + texts(c().Text5);
+
+    switch (change) {
+    case Change::Nothing:
+      break;
+    case Change::ValueTyped:
+      c().Text3[2]->setText(QStringLiteral("typed"));
+      break;
+    case Change::PortHexTyped:
+      c().Text1[0]->setText(QStringLiteral("FF"));
+      break;
+    case Change::ClockTypedThenLetGo:
+      c().Text5[1]->setText(QStringLiteral("09:00:00"));
+      QVERIFY(display.show());  // the clock is being edited: left alone
+      QCOMPARE(c().Text5[1]->text(), QStringLiteral("09:00:00"));
+      state().ClockEdited = false;  // as after the clock was sent
+      break;
+    case Change::OutputBitClicked:
+      toggleOutputBit(state(), c(), 8 + 1);
+      break;
+    case Change::InputPortSetByCode:
+      state().InputPort = 0;
+      ShowInputBits(state(), c());
+      break;
+    }
+    const std::optional<StatusReading> again = display.show();
+
+    QVERIFY(again);
+    QCOMPARE(again->captureA, 272);
+    QCOMPARE(texts(c().Text1) + texts(c().Text2) + texts(c().Text3) + texts(c().Text10) + texts(c().Text11) +
+                 texts(c().Text5),
+             shown);
+    QCOMPARE(state().OutputPort, 0x05);
+    QCOMPARE(state().InputPort, 0xA3);
+    QCOMPARE(c().Command1[8 + 1]->colour(), design::buttonFace());
+    QCOMPARE(c().Command1[0]->colour(), design::LightBlue);
+    QVERIFY(!state().ClockEdited);
   }
 
   // A screen reader hears each bit as on or off, following the reply as the colours do.

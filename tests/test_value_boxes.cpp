@@ -104,6 +104,22 @@ private slots:
     QCOMPARE(controls_.Text7->text(), message);
     QCOMPARE(controls_.Text7->cursorPosition(), 0);
   }
+
+  // TX and RX are written every cycle with mostly the same text; whatever else changed the box
+  // in between (typing, a message in RX) is still replaced by the next write.
+  void repeatedWriteReplacesWhatChangedTheBox() {
+    BoxWriter rx(controls_.Text7, nullptr);
+    const QString reply = QStringLiteral(":R 05 A3 0010 0188 01FF 0200 FFFF 03FF 061222 172445\r");
+    rx.show(reply);
+    QCOMPARE(controls_.Text7->text(), reply);
+    controls_.Text7->setText(QStringLiteral("typed"));
+    rx.show(reply);
+    QCOMPARE(controls_.Text7->text(), reply);
+    showText(controls_.Text7, QStringLiteral("a message"));
+    rx.show(reply);
+    QCOMPARE(controls_.Text7->text(), reply);
+    QCOMPARE(controls_.Text7->cursorPosition(), 0);
+  }
 };
 
 QTEST_MAIN(ValueBoxesTest)
