@@ -2,14 +2,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
+#include <QTimerEvent>
 #include <algorithm>
 #include <limits>
 
-EventWait::EventWait(QObject *parent) : QObject(parent) {
-  timer_.setSingleShot(true);
-  timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, [this] { passed_ = true; });
-}
+EventWait::EventWait(QObject *parent) : QObject(parent) {}
 
 EventWait::Outcome EventWait::until(QDeadlineTimer deadline) {
   QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
@@ -22,11 +19,11 @@ EventWait::Outcome EventWait::until(QDeadlineTimer deadline) {
   woken_ = false;
   passed_ = false;
   if (remaining > 0)
-    timer_.start(static_cast<int>(std::min<qint64>(remaining, std::numeric_limits<int>::max())));
+    deadline_.start(static_cast<int>(std::min<qint64>(remaining, std::numeric_limits<int>::max())), Qt::PreciseTimer, this);
   // Each round sleeps until at least one event has been handled.
   while (!woken_ && !passed_)
     dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
-  timer_.stop();
+  deadline_.stop();
   waiting_ = false;
   return woken_ ? Outcome::Woken : Outcome::DeadlinePassed;
 }
@@ -34,4 +31,11 @@ EventWait::Outcome EventWait::until(QDeadlineTimer deadline) {
 void EventWait::wake() {
   if (waiting_)
     woken_ = true;
+}
+
+void EventWait::timerEvent(QTimerEvent *event) {
+  if (event->timerId() != deadline_.timerId())
+    return QObject::timerEvent(event);
+  deadline_.stop();
+  passed_ = true;
 }

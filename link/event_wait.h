@@ -10,7 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QObject>
-#include <QTimer>
+#include <QBasicTimer>
 
 class EventWait : public QObject {
   Q_OBJECT
@@ -29,8 +29,11 @@ public:
   // handler run inside it.
   void wake();
 
+protected:
+  void timerEvent(QTimerEvent *event) override;
+
 private:
-  QTimer timer_;
+  QBasicTimer deadline_;
   bool waiting_ = false;
   bool woken_ = false;
   bool passed_ = false;

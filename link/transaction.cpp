@@ -67,9 +67,10 @@ void BoardLink::onDataArrived() {
 // only tried again now and then); then it is watched but held quiet until the whole expected
 // reply is there, so its CR is taken the moment it arrives; once the expected reply could be
 // complete, whatever has come is taken.
-std::vector<BoardLink::Stage> BoardLink::stagesFor(qsizetype commandBytes, int replyBytes) {
+const std::vector<BoardLink::Stage> &BoardLink::stagesFor(qsizetype commandBytes, int replyBytes) {
   const std::chrono::nanoseconds complete = lineTime(commandBytes + replyBytes);
-  std::vector<Stage> stages;
+  std::vector<Stage> &stages = stages_;
+  stages.clear();
   const bool worthIt = complete - timing::ReadResumeLead >= timing::ShortestUnwatched;
   if (worthIt && (repliesTrickle_ || ++sinceTrickleCheck_ >= TrickleCheckEvery)) {
     line_.pauseReading();
@@ -119,7 +120,7 @@ QString BoardLink::SendCommand(const QString &command) {
   Collected reply;
   line_.discardPending();
   const QByteArray &bytes = encoded(command);
-  const std::vector<Stage> stages = stagesFor(bytes.size(), protocol::expectedReplyLength(command));
+  const std::vector<Stage> &stages = stagesFor(bytes.size(), protocol::expectedReplyLength(command));
   if (!line_.output(bytes)) {
     line_.resumeReading();
     return {};

@@ -50,12 +50,13 @@ private:
   };
   void watchAgain();
   void takeWhatHasCome();
-  std::vector<Stage> stagesFor(qsizetype commandBytes, int replyBytes);
+  const std::vector<Stage> &stagesFor(qsizetype commandBytes, int replyBytes);
   const QByteArray &encoded(const QString &command);
   void await(Collected &reply, const std::vector<Stage> &stages, QDeadlineTimer deadline);
 
   SerialLine &line_;
   EventWait wait_;
+  std::vector<Stage> stages_;  // the transaction's, kept to be filled again by the next one
   Collected *collecting_ = nullptr;  // the reply under way; filled as bytes arrive
   // Whether replies came in pieces the last time that was looked at, and how many replies ago.
   static constexpr int TrickleCheckEvery = 16;
