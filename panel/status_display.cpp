@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "panel/design.h"
 #include "panel/number_format.h"
@@ -56,12 +57,68 @@ void colourBits(const Form1Controls &form, int firstButton, int value, const QCo
   }
 }
 
-void showClock(Module1 &state, const Form1Controls &form, const StatusReading &reading) {
+// `shown`, when given, is a reading the panel is known to show exactly: what equals it is left
+// as it is, without even reading the box.
+void showClock(Module1 &state, const Form1Controls &form, const StatusReading &reading, const StatusReading *shown) {
   if (state.ClockEdited)
     return;
-  showText(form.Text5[0], reading.date);
-  showText(form.Text5[1], reading.time);
+  if (!shown || shown->date != reading.date)
+    showText(form.Text5[0], reading.date);
+  if (!shown || shown->time != reading.time)
+    showText(form.Text5[1], reading.time);
   state.ClockEdited = false;  // the assignments above raised the boxes' change events
+}
+
+void showPorts(Module1 &state, const Form1Controls &form, const StatusReading &reading, const StatusReading *shown) {
+  state.OutputPort = reading.outputPort;
+  if (!shown || shown->outputHex != reading.outputHex)
+    showText(form.Text1[1], reading.outputHex);
+  if (!shown || shown->outputPort != reading.outputPort)
+    ShowOutputBits(state, form);
+
+  state.InputPort = reading.inputPort;
+  if (!shown || shown->inputHex != reading.inputHex)
+    showText(form.Text1[0], reading.inputHex);
+  if (!shown || shown->inputPort != reading.inputPort)
+    ShowInputBits(state, form);
+}
+
+void showCaptures(Module1 &state, const Form1Controls &form, const StatusReading &reading, const StatusReading *shown) {
+  ValueTexts &texts = valueTexts();
+  const bool aChanged = !shown || shown->captureA != reading.captureA;
+  const bool bChanged = !shown || shown->captureB != reading.captureB;
+  state.CaptureA = reading.captureA;
+  state.CaptureB = reading.captureB;
+  if (aChanged) {
+    showText(form.Text10[0], texts.captureA(integerText, state.CaptureA));
+    showText(form.Text11[0], texts.frequency(frequencyText, state.CaptureA));
+  }
+  if (bChanged)
+    showText(form.Text10[1], texts.captureB(integerText, state.CaptureB));
+  if (aChanged || bChanged)
+    showText(form.Text11[1], texts.duty(dutyText, state.CaptureA, state.CaptureB));
+}
+
+void showConverter(Module1 &state, const Form1Controls &form, const StatusReading &reading, const StatusReading *shown) {
+  ValueTexts &texts = valueTexts();
+  for (std::size_t k = 0; k < 4; ++k) {
+    state.AdValue[k] = reading.ad[k];
+    if (shown && shown->ad[k] == reading.ad[k])
+      continue;
+    showText(form.Text2[k], texts.ad[k](integerText, state.AdValue[k]));
+    showText(form.Text3[k], texts.volts[k](voltsText, state.AdValue[k]));
+  }
+}
+
+std::optional<StatusReading> showStatusOver(Module1 &state, const Form1Controls &form, const StatusReading *shown) {
+  const std::optional<StatusReading> reading = decodeStatus(state.LastReply);
+  if (!reading)
+    return reading;
+  showPorts(state, form, *reading, shown);
+  showCaptures(state, form, *reading, shown);
+  showConverter(state, form, *reading, shown);
+  showClock(state, form, *reading, shown);
+  return reading;
 }
 
 } // namespace
@@ -75,35 +132,7 @@ void ShowInputBits(const Module1 &state, const Form1Controls &form) {
 }
 
 std::optional<StatusReading> showStatus(Module1 &state, const Form1Controls &form) {
-  const std::optional<StatusReading> reading = decodeStatus(state.LastReply);
-  if (!reading)
-    return reading;
-
-  state.OutputPort = reading->outputPort;
-  showText(form.Text1[1], reading->outputHex);
-  ShowOutputBits(state, form);
-
-  state.InputPort = reading->inputPort;
-  showText(form.Text1[0], reading->inputHex);
-  ShowInputBits(state, form);
-
-  ValueTexts &texts = valueTexts();
-  state.CaptureA = reading->captureA;
-  showText(form.Text10[0], texts.captureA(integerText, state.CaptureA));
-  showText(form.Text11[0], texts.frequency(frequencyText, state.CaptureA));
-
-  state.CaptureB = reading->captureB;
-  showText(form.Text10[1], texts.captureB(integerText, state.CaptureB));
-  showText(form.Text11[1], texts.duty(dutyText, state.CaptureA, state.CaptureB));
-
-  for (std::size_t k = 0; k < 4; ++k) {
-    state.AdValue[k] = reading->ad[k];
-    showText(form.Text2[k], texts.ad[k](integerText, state.AdValue[k]));
-    showText(form.Text3[k], texts.volts[k](voltsText, state.AdValue[k]));
-  }
-
-  showClock(state, form, *reading);
-  return reading;
+  return showStatusOver(state, form, nullptr);
 }
 
 StatusDisplay::StatusDisplay(Module1 &state, const Form1Controls &form, QObject *parent)
@@ -114,17 +143,22 @@ std::optional<StatusReading> StatusDisplay::show() {
     watchBoxes();
   if (showsReplyAlready())
     return reading_;
+  // Most new replies differ from the last in a field or two (the clock's seconds): when the
+  // panel still shows the last reading, only what differs from it is written.
+  const std::optional<StatusReading> last = std::exchange(reading_, std::nullopt);
+  const bool lastIsShown = current_ && !state_.ClockEdited && showsInState(*last);
   const bool clockShown = !state_.ClockEdited;
-  reading_ = showStatus(state_, form_);
+  reading_ = showStatusOver(state_, form_, lastIsShown ? &*last : nullptr);
   reply_ = state_.LastReply;
   current_ = reading_.has_value() && clockShown;  // set after the writes, which raise change events
   return reading_;
 }
 
 bool StatusDisplay::showsReplyAlready() const {
-  if (!current_ || state_.ClockEdited || state_.LastReply != reply_)
-    return false;
-  const StatusReading &r = *reading_;
+  return current_ && !state_.ClockEdited && state_.LastReply == reply_ && showsInState(*reading_);
+}
+
+bool StatusDisplay::showsInState(const StatusReading &r) const {
   return state_.OutputPort == r.outputPort && state_.InputPort == r.inputPort && state_.CaptureA == r.captureA &&
          state_.CaptureB == r.captureB && state_.AdValue == r.ad;
 }

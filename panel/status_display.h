@@ -34,6 +34,7 @@ public:
 
 private:
   bool showsReplyAlready() const;
+  bool showsInState(const StatusReading &reading) const;
   void watchBoxes();
 
   Module1 &state_;

@@ -139,20 +139,25 @@ private slots:
   // panel no longer shows what that reply says.
   void repeatedReplyStillPutsThePanelRight_data() {
     QTest::addColumn<Change>("change");
-    QTest::newRow("nothing changed") << Change::Nothing;
-    QTest::newRow("a value box typed over") << Change::ValueTyped;
-    QTest::newRow("a port's hex box typed over") << Change::PortHexTyped;
-    QTest::newRow("the clock typed over, then let go") << Change::ClockTypedThenLetGo;
-    QTest::newRow("an output bit clicked") << Change::OutputBitClicked;
-    QTest::newRow("the input port changed without a box") << Change::InputPortSetByCode;
+    QTest::addColumn<bool>("secondLater");  // the next reply is the same but for the clock's seconds
+    for (bool later : {false, true}) {
+      const char *next = later ? ", the next reply a second later" : ", the next reply the same";
+      QTest::addRow("nothing changed%s", next) << Change::Nothing << later;
+      QTest::addRow("a value box typed over%s", next) << Change::ValueTyped << later;
+      QTest::addRow("a port's hex box typed over%s", next) << Change::PortHexTyped << later;
+      QTest::addRow("the clock typed over, then let go%s", next) << Change::ClockTypedThenLetGo << later;
+      QTest::addRow("an output bit clicked%s", next) << Change::OutputBitClicked << later;
+      QTest::addRow("the input port changed without a box%s", next) << Change::InputPortSetByCode << later;
+    }
   }
 
   void repeatedReplyStillPutsThePanelRight() {
     QFETCH(Change, change);
+    QFETCH(bool, secondLater);
     StatusDisplay display(state(), c());
     state().LastReply = Captures;
     QVERIFY(display.show());
-    const QStringList shown = texts(c().Text1) + texts(c().Text2) + texts(c().Text3) + texts(c().Text10) +
+    QStringList shown = texts(c().Text1) + texts(c().Text2) + texts(c().Text3) + texts(c().Text10) +
                               texts(c().Text11) + texts(c().Text5);
 
     switch (change) {
@@ -178,6 +183,10 @@ private slots:
       ShowInputBits(state(), c());
       break;
     }
+    if (secondLater) {
+      state().LastReply = QString(Captures).replace(QStringLiteral("172445"), QStringLiteral("172446"));
+      shown.last() = QStringLiteral("17:24:46");
+    }
     const std::optional<StatusReading> again = display.show();
 
     QVERIFY(again);
@@ -190,6 +199,46 @@ private slots:
     QCOMPARE(c().Command1[8 + 1]->colour(), design::buttonFace());
     QCOMPARE(c().Command1[0]->colour(), design::LightBlue);
     QVERIFY(!state().ClockEdited);
+  }
+
+  // Reply after reply, each changing something else: what the loop's display leaves on the
+  // panel is what a fresh window shows for that reply alone.
+  void eachReplyShowsAsInAFreshWindow() {
+    const QStringList replies{
+        Captures,
+        QStringLiteral(":R 05 A3 0010 0188 01FF 0200 FFFF 03FF 061222 172446\r"),  // a second later
+        QStringLiteral(":R 06 A2 0010 0188 01FF 0200 FFFF 03FF 061222 172446\r"),  // the ports
+        QStringLiteral(":R 06 A2 0010 0199 01FF 0200 FFFF 03FF 061222 172446\r"),  // capture A, low byte
+        QStringLiteral(":R 06 A2 0011 0199 01FF 0200 FFFF 03FF 061222 172446\r"),  // capture B, high byte
+        QStringLiteral(":R 06 A2 0011 0199 01FF 0300 FFFF 0000 061222 172446\r"),  // two A/D channels
+        QStringLiteral(":R 06 a2 0011 0199 01FF 0300 FFFF 0000 061223 172446\r"),  // the date; hex in lower case
+        QStringLiteral(":O\r"),
+        Captures,
+        QStringLiteral(":R\r"),
+        Captures,
+    };
+    StatusDisplay display(state(), c());
+    for (const QString &reply : replies) {
+      state().LastReply = reply;
+      display.show();
+      Form1 fresh;
+      fresh.state().ClockEdited = false;  // as the fixture's window: the computer's clock not being edited
+      fresh.state().LastReply = reply;
+      showStatus(fresh.state(), fresh.controls());
+      if (!reply.startsWith(QStringLiteral(":R")))
+        continue;  // changes nothing, in either window
+      const Form1Controls &f = fresh.controls();
+      QCOMPARE(texts(c().Text1) + texts(c().Text2) + texts(c().Text3) + texts(c().Text10) + texts(c().Text11) +
+                   texts(c().Text5),
+               texts(f.Text1) + texts(f.Text2) + texts(f.Text3) + texts(f.Text10) + texts(f.Text11) + texts(f.Text5));
+      for (int k = 0; k < 16; ++k)
+        QCOMPARE(c().Command1[k]->colour(), f.Command1[k]->colour());
+      QCOMPARE(state().OutputPort, fresh.state().OutputPort);
+      QCOMPARE(state().InputPort, fresh.state().InputPort);
+      QCOMPARE(state().CaptureA, fresh.state().CaptureA);
+      QCOMPARE(state().CaptureB, fresh.state().CaptureB);
+      QCOMPARE(state().AdValue, fresh.state().AdValue);
+    }
   }
 
   // A screen reader hears each bit as on or off, following the reply as the colours do.
