@@ -8,9 +8,9 @@
 // would be quit instead, and quitting wakes the dispatcher once more: a wasted round at the
 // start of the next wait, two per polling cycle.
 
+#include <QBasicTimer>
 #include <QDeadlineTimer>
 #include <QObject>
-#include <QBasicTimer>
 
 class EventWait : public QObject {
   Q_OBJECT

@@ -1,47 +1,12 @@
 #include "panel/status_display.h"
 
-#include <array>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "panel/design.h"
 #include "panel/number_format.h"
 
 namespace {
-
-// A value's text, made again only when the value has changed: most readings stay the same from
-// one cycle to the next, and formatting them is a good part of what showing them costs.
-template <typename... Values>
-class TextOf {
-public:
-  template <typename Make>
-  const QString &operator()(Make make, Values... values) {
-    if (!text_ || values_ != std::tuple(values...)) {
-      values_ = std::tuple(values...);
-      text_ = make(values...);
-    }
-    return *text_;
-  }
-
-private:
-  std::tuple<Values...> values_;
-  std::optional<QString> text_;
-};
-
-// The texts depend on the values alone, so one set serves every window. Window's thread only.
-struct ValueTexts {
-  TextOf<std::int32_t> captureA, captureB, frequency;
-  TextOf<std::int32_t, std::int32_t> duty;
-  std::array<TextOf<std::int16_t>, 4> ad, volts;
-};
-
-ValueTexts &valueTexts() {
-  static ValueTexts texts;
-  return texts;
-}
-
-QString integerText(long long value) { return numfmt::integer(value); }
 
 // The colour shows a bit to the eye; the accessible description tells a screen reader.
 void colourBits(const Form1Controls &form, int firstButton, int value, const QColor &set) {
@@ -84,29 +49,27 @@ void showPorts(Module1 &state, const Form1Controls &form, const StatusReading &r
 }
 
 void showCaptures(Module1 &state, const Form1Controls &form, const StatusReading &reading, const StatusReading *shown) {
-  ValueTexts &texts = valueTexts();
   const bool aChanged = !shown || shown->captureA != reading.captureA;
   const bool bChanged = !shown || shown->captureB != reading.captureB;
   state.CaptureA = reading.captureA;
   state.CaptureB = reading.captureB;
   if (aChanged) {
-    showText(form.Text10[0], texts.captureA(integerText, state.CaptureA));
-    showText(form.Text11[0], texts.frequency(frequencyText, state.CaptureA));
+    showText(form.Text10[0], numfmt::integer(state.CaptureA));
+    showText(form.Text11[0], frequencyText(state.CaptureA));
   }
   if (bChanged)
-    showText(form.Text10[1], texts.captureB(integerText, state.CaptureB));
+    showText(form.Text10[1], numfmt::integer(state.CaptureB));
   if (aChanged || bChanged)
-    showText(form.Text11[1], texts.duty(dutyText, state.CaptureA, state.CaptureB));
+    showText(form.Text11[1], dutyText(state.CaptureA, state.CaptureB));
 }
 
 void showConverter(Module1 &state, const Form1Controls &form, const StatusReading &reading, const StatusReading *shown) {
-  ValueTexts &texts = valueTexts();
   for (std::size_t k = 0; k < 4; ++k) {
     state.AdValue[k] = reading.ad[k];
     if (shown && shown->ad[k] == reading.ad[k])
       continue;
-    showText(form.Text2[k], texts.ad[k](integerText, state.AdValue[k]));
-    showText(form.Text3[k], texts.volts[k](voltsText, state.AdValue[k]));
+    showText(form.Text2[k], numfmt::integer(state.AdValue[k]));
+    showText(form.Text3[k], voltsText(state.AdValue[k]));
   }
 }
 
@@ -141,21 +104,18 @@ StatusDisplay::StatusDisplay(Module1 &state, const Form1Controls &form, QObject 
 std::optional<StatusReading> StatusDisplay::show() {
   if (!watching_)
     watchBoxes();
-  if (showsReplyAlready())
-    return reading_;
+  const bool lastIsShown = current_ && !state_.ClockEdited && showsInState(*reading_);
+  if (lastIsShown && state_.LastReply == reply_)
+    return reading_;  // the same reply again: nothing to decode or write
   // Most new replies differ from the last in a field or two (the clock's seconds): when the
   // panel still shows the last reading, only what differs from it is written.
   const std::optional<StatusReading> last = std::exchange(reading_, std::nullopt);
-  const bool lastIsShown = current_ && !state_.ClockEdited && showsInState(*last);
-  const bool clockShown = !state_.ClockEdited;
   reading_ = showStatusOver(state_, form_, lastIsShown ? &*last : nullptr);
   reply_ = state_.LastReply;
-  current_ = reading_.has_value() && clockShown;  // set after the writes, which raise change events
+  // Set after the writes, which raise change events. A clock left alone while it was being
+  // edited is not what the reply says.
+  current_ = reading_.has_value() && !state_.ClockEdited;
   return reading_;
-}
-
-bool StatusDisplay::showsReplyAlready() const {
-  return current_ && !state_.ClockEdited && state_.LastReply == reply_ && showsInState(*reading_);
 }
 
 bool StatusDisplay::showsInState(const StatusReading &r) const {

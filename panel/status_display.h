@@ -18,11 +18,12 @@ void ShowInputBits(const Module1 &state, const Form1Controls &form);
 // reading shown; otherwise changes nothing and returns nothing.
 std::optional<StatusReading> showStatus(Module1 &state, const Form1Controls &form);
 
-// Shows each status reply of one window. At rest a board repeats its reading for the whole
-// second between two clock ticks; a reply identical to the one shown before is therefore not
-// decoded and shown again, unless something else has changed the panel since: a box typed
-// into or written, a port or value of the state changed, the clock boxes left alone while
-// being edited.
+// Shows each status reply of one window, writing only what the panel does not show already.
+// While nothing else has changed the panel since the last reading (a box typed into or
+// written, a port or value of the state changed, the clock boxes left alone while being
+// edited), a reply identical to the last one is not even decoded, and one that differs writes
+// only the fields that differ; otherwise the whole reading is written. At rest a board repeats
+// its reply for the whole second between two clock ticks.
 class StatusDisplay : public QObject {
   Q_OBJECT
 
@@ -33,7 +34,6 @@ public:
   std::optional<StatusReading> show();
 
 private:
-  bool showsReplyAlready() const;
   bool showsInState(const StatusReading &reading) const;
   void watchBoxes();
 
