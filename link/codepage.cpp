@@ -1,5 +1,7 @@
 #include "link/codepage.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -84,9 +86,15 @@ QByteArray encode(QStringView text) {
 }
 
 QString decode(QByteArrayView bytes) {
-  QString text;
+  // Replies are mostly ASCII throughout: those bytes are taken in one go.
+  const auto notAscii = std::find_if(bytes.begin(), bytes.end(),
+                                     [](char byte) { return !isSingleByteAscii(static_cast<unsigned char>(byte)); });
+  const qsizetype ascii = notAscii - bytes.begin();
+  QString text = QString::fromLatin1(bytes.first(ascii));
+  if (ascii == bytes.size())
+    return text;
   text.reserve(bytes.size());
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
+  for (qsizetype i = ascii; i < bytes.size(); ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (isSingleByteAscii(byte)) {
       text += QChar(byte);
