@@ -4,8 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
@@ -139,84 +137,6 @@ void DesignBox::paintEvent(QPaintEvent *event) {
   } else {
     edge(inner, QColor(64, 64, 64), QColor(227, 227, 227));
   }
-}
-
-void DesignBox::showText(const QString &text) {
-  const std::optional<QRect> area = changedArea(QLineEdit::text(), text);
-  const QFont fontBefore = font();
-  if (area)
-    setAttribute(Qt::WA_UpdatesDisabled);
-  setText(text);
-  setCursorPosition(0);
-  if (!area)
-    return;
-  setAttribute(Qt::WA_UpdatesDisabled, false);
-  if (font() != fontBefore)
-    update();
-  else
-    update(*area);
-}
-
-// Where the characters that differ between two texts of one length are drawn, with a few
-// pixels to spare; nothing when the whole box has to be repainted.
-std::optional<QRect> DesignBox::changedArea(const QString &shown, const QString &next) const {
-  if (shown.isEmpty() || shown.size() != next.size() || hasFocus() || hasSelectedText() ||
-      !inputMask().isEmpty() || echoMode() != Normal || !isVisible())
-    return std::nullopt;
-  qsizetype first = 0;
-  while (shown[first] == next[first])  // the texts differ, so this stops inside them
-    ++first;
-  qsizetype end = shown.size();
-  while (shown[end - 1] == next[end - 1])
-    --end;
-  const std::optional<qreal> shownWidth = advanceOf(shown);
-  const std::optional<qreal> nextWidth = advanceOf(next);
-  if (!shownWidth || !nextWidth)
-    return std::nullopt;
-  QStyleOptionFrame option;
-  initStyleOption(&option);
-  const QRect lineRect = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
-                             .marginsRemoved(textMargins());
-  constexpr int Spare = 4;  // more than the line edit's own margin and rounding
-  if (std::max(*shownWidth, *nextWidth) + 2 * Spare > lineRect.width())
-    return std::nullopt;  // scrolled, or about to scroll
-  const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment());
-  const bool fromRight = horizontal & Qt::AlignRight;
-  const bool centred = horizontal & Qt::AlignHCenter;
-  const bool fromLeft = !fromRight && !centred;  // as the line edit takes it
-  if (!fromLeft && *shownWidth != *nextWidth)
-    return std::nullopt;  // the whole text moves
-  qreal origin = lineRect.left();
-  if (fromRight)
-    origin = lineRect.right() - *nextWidth;
-  else if (centred)
-    origin = lineRect.left() + (lineRect.width() - *nextWidth) / 2;
-  const int left = static_cast<int>(origin + *advanceOf(QStringView(next).left(first))) - Spare;
-  const int right = fromLeft ? width()
-                             : static_cast<int>(origin + *advanceOf(QStringView(next).left(end))) + Spare;
-  return QRect(QPoint(left, 0), QPoint(right, height() - 1)) & rect();
-}
-
-// The advance of a text of printable ASCII (control characters included) in the box's font, from a table of the characters'
-// advances; nothing for other characters.
-std::optional<qreal> DesignBox::advanceOf(QStringView text) const {
-  if (advancesFont_ != font()) {
-    const QFontMetricsF metrics(font());
-    for (std::size_t code = 0; code < advances_.size(); ++code)
-      advances_[code] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(FirstTabled + code)));
-    advancesFont_ = font();
-  }
-  qreal sum = 0;
-  for (QChar character : text) {
-    char16_t unicode = character.unicode();
-    if (unicode < FirstTabled && unicode != u'\t')
-      unicode = u' ';  // a line edit shows control characters, such as a reply's CR, as spaces
-    const std::size_t code = unicode - FirstTabled;  // wraps below the table
-    if (code >= advances_.size())
-      return std::nullopt;
-    sum += advances_[code];
-  }
-  return sum;
 }
 
 void DesignBox::condenseToFit() {

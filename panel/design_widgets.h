@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
-#include <array>
-#include <optional>
 
 // A push button that shows its colour exactly, whatever the style: it paints its own face, a
 // darker edge, a pressed shade and a focus ring, with a caption in black or white, whichever
@@ -70,22 +68,12 @@ public:
   void setFit(Fit fit);
   Fit fit() const { return fit_; }
 
-  // Shows a new text as setText does, then moves the cursor to the start. When only some of the
-  // characters differ and the box is merely showing its text (no focus, no selection, the text
-  // fits), only where those characters are drawn is repainted.
-  void showText(const QString &text);
-
 protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
   void condenseToFit();
-  std::optional<QRect> changedArea(const QString &shown, const QString &next) const;
-  std::optional<qreal> advanceOf(QStringView text) const;
 
   QFont designFont_;
   Fit fit_ = Fit::Scroll;
-  static constexpr char16_t FirstTabled = u' ';
-  mutable std::array<qreal, 0x7F - FirstTabled> advances_{};  // ' ' to '~'
-  mutable std::optional<QFont> advancesFont_;  // the font advances_ was measured in
 };

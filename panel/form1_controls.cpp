@@ -215,10 +215,6 @@ Form1Controls buildForm1Controls(QWidget *form) {
 void showText(QLineEdit *box, const QString &text) {
   if (box->text() == text)
     return;
-  if (auto *designBox = qobject_cast<DesignBox *>(box)) {
-    designBox->showText(text);
-    return;
-  }
   box->setText(text);
   // A text too long for its box shows its beginning, where a message names the port.
   box->setCursorPosition(0);

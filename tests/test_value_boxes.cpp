@@ -3,11 +3,6 @@
 // TX and RX, keep the designed font and scroll as a line edit does.
 
 #include <QFontMetricsF>
-#include <QImage>
-#include <QPaintEvent>
-#include <QRegion>
-#include <QScopeGuard>
-#include <QScreen>
 #include <QTest>
 
 #include "panel/design.h"
@@ -29,37 +24,6 @@ qreal advance(const QFont &font, const QString &text) { return QFontMetricsF(fon
 QFont faceOf(QFont font) {
   font.setStyleStrategy(QFont::PreferDefault);
   return font;
-}
-
-// The region of every paint event a widget gets.
-class PaintRecorder : public QObject {
-public:
-  explicit PaintRecorder(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
-  QRegion painted;
-
-protected:
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint)
-      painted += static_cast<QPaintEvent *>(event)->region();
-    return false;
-  }
-};
-
-// Lets the window paint what is pending.
-void paintPending() { QCoreApplication::processEvents(); }
-
-// What the window's backing store holds where the box is: what the user sees of it.
-QImage onScreen(QWidget *box) {
-  QWidget *window = box->window();
-  const QRect place(box->mapTo(window, QPoint(0, 0)), box->size());
-  return window->screen()->grabWindow(window->winId(), place.x(), place.y(), place.width(), place.height()).toImage();
-}
-
-// The same place of the window painted afresh, whole: what the user would see after the window
-// had been covered and shown again.
-QImage paintedAfresh(QWidget *box) {
-  QWidget *window = box->window();
-  return window->grab(QRect(box->mapTo(window, QPoint(0, 0)), box->size())).toImage();
 }
 
 } // namespace
@@ -155,104 +119,6 @@ private slots:
     rx.show(reply);
     QCOMPARE(controls_.Text7->text(), reply);
     QCOMPARE(controls_.Text7->cursorPosition(), 0);
-  }
-
-  // At rest, a reply differs from the one before in the clock's seconds. The panel repaints only
-  // where the characters that changed are drawn, unless the whole text may have moved or the
-  // box is being used.
-  void changedCharactersRepaintWhereTheyAreDrawn_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<bool>("focused");
-    QTest::addColumn<bool>("partly");
-    const QString reply = QStringLiteral(":R 05 A3 0010 0188 01FF 0200 FFFF 03FF 061222 172445\r");
-    QString nextSecond = reply;
-    nextSecond[nextSecond.size() - 2] = u'6';
-    QTest::newRow("RX, the next second") << "Text7" << reply << nextSecond << false << true;
-    QTest::newRow("time, centred") << "Text5(1)" << "17:24:45" << "17:24:46" << false << true;
-    QTest::newRow("A/D, right-aligned") << "Text2(0)" << "640" << "641" << false << true;
-    QTest::newRow("hex") << "Text1(0)" << "A5" << "A4" << false << true;
-    QTest::newRow("longer text") << "Text5(1)" << "17:24:45" << "17:24:45 " << false << false;
-    QTest::newRow("not ASCII") << "Text4(0)" << QString::fromUtf8("ﾃｽﾄ1") << QString::fromUtf8("ﾃｽﾄ2") << false << false;
-    QTest::newRow("scrolled RX") << "Text7" << QString(200, u'x') << QString(199, u'x') + u'y' << false << false;
-    QTest::newRow("the box has the focus") << "Text5(1)" << "17:24:45" << "17:24:46" << true << false;
-  }
-
-  void changedCharactersRepaintWhereTheyAreDrawn() {
-    QFETCH(QString, name);
-    QFETCH(QString, before);
-    QFETCH(QString, after);
-    QFETCH(bool, focused);
-    QFETCH(bool, partly);
-    DesignBox *shown = box(name);
-    QVERIFY(shown);
-    showText(shown, before);
-    if (focused) {
-      window_->activateWindow();
-      shown->setFocus();
-      QVERIFY(QTest::qWaitFor([&] { return shown->hasFocus(); }));
-    }
-    paintPending();
-    PaintRecorder recorder(shown);
-    showText(shown, after);
-    paintPending();
-    const QRect repainted = recorder.painted.boundingRect();
-    QVERIFY(!repainted.isEmpty());
-    QCOMPARE(repainted.width() < shown->width(), partly);
-    QCOMPARE(onScreen(shown), paintedAfresh(shown));
-    shown->clearFocus();
-  }
-
-  // In a proportional face, a character of another width moves a centred text: the whole box is
-  // repainted.
-  void characterOfAnotherWidthRepaintsTheWholeCentredBox() {
-    DesignBox *shown = box(QStringLiteral("Text5(1)"));
-    const QFont designed = design::font(designOf(QStringLiteral("Text5(1)")).font);
-    const QFont proportional(QStringLiteral("IPAPGothic"), 7);
-    QVERIFY(advance(proportional, QStringLiteral("W")) > advance(proportional, QStringLiteral("1")));
-    QVERIFY(advance(proportional, QStringLiteral("17:24:4W")) < shown->width() - 16);  // fits with room
-    shown->setDesignFont(proportional);
-    const auto restore = qScopeGuard([&] { shown->setDesignFont(designed); });
-    showText(shown, QStringLiteral("17:24:41"));
-    paintPending();
-    PaintRecorder recorder(shown);
-    showText(shown, QStringLiteral("17:24:4W"));
-    paintPending();
-    QCOMPARE(recorder.painted.boundingRect().width(), shown->width());
-    QCOMPARE(onScreen(shown), paintedAfresh(shown));
-  }
-
-  // Whatever was repainted of it, a box looks exactly as if it had been painted whole, after
-  // each of a run of texts that change here and there.
-  void partlyRepaintedBoxLooksPaintedWhole_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("texts");
-    QTest::newRow("RX") << "Text7"
-                        << QStringList{":R 05 A3 0010 0188 01FF 0200 FFFF 03FF 061222 172445\r",
-                                       ":R 05 A3 0010 0188 01FF 0200 FFFF 03FF 061222 172446\r",
-                                       ":R 05 A3 0010 0188 01FF 0200 FFFF 03FF 061222 172459\r",
-                                       ":R 05 A3 0010 0188 01FF 0200 FFFF 03FF 061222 172500\r",
-                                       ":R 04 A3 0010 0188 01FF 0200 FFFF 03FF 061222 172500\r",
-                                       ":R 04 A3 0011 0188 01FF 0200 FFFF 03FE 061222 172501\r",
-                                       ":R 04 A3 0011 0188 01FF 0200 FFFF 03FE 061222 172501 ",
-                                       ":W 04 A3 0011 0188 01FF 0200 FFFF 03FE 061222 172501 "};
-    QTest::newRow("time") << "Text5(1)" << QStringList{"17:24:45", "17:24:46", "17:24:59", "17:25:00", "17:59:59", "18:00:00", "08:00:00", "08:00:01"};
-    QTest::newRow("date") << "Text5(0)" << QStringList{"2006-12-31", "2007-01-01", "2007-01-02", "2007-11-02"};
-    QTest::newRow("volts") << "Text3(2)" << QStringList{"1.000", "1.005", "1.117", "4.995", "0.005", "0.000"};
-    QTest::newRow("capture") << "Text10(1)" << QStringList{"1000", "1001", "1010", "1100", "9999", "1111"};
-  }
-
-  void partlyRepaintedBoxLooksPaintedWhole() {
-    QFETCH(QString, name);
-    QFETCH(QStringList, texts);
-    DesignBox *shown = box(name);
-    QVERIFY(shown);
-    for (const QString &text : texts) {
-      showText(shown, text);
-      paintPending();
-      QVERIFY2(onScreen(shown) == paintedAfresh(shown), qPrintable(text));
-    }
   }
 };
 
