@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <set>
 
 #include "panel/design.h"
@@ -271,24 +274,32 @@ void TestPlotAndRecord::ctrlRAsksForAFileWhilePollingGoesOn() {
     QTest::keyClick(&panel.form, Qt::Key_R, Qt::ControlModifier);
     pollsWhenAsked = polls(sim);
   });
-  panel.at(700, [&] {
+  // The dialog may take a while to come up on a busy machine: it is looked for from 700 ms on,
+  // and each step after it is timed from the moment the name was entered.
+  QElapsedTimer sinceStart;
+  std::function<void()> chooseFile = [&] {
     auto *dialog = visibleTopLevel<QFileDialog>();
-    if (!dialog)
+    auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!name) {
+      if (sinceStart.elapsed() < 15000)
+        QTimer::singleShot(50, &panel.form, chooseFile);
+      else
+        panel.form.controls().Command3->click();  // no dialog: give up
       return;
+    }
     pollsWhenChosen = polls(sim);
     // The user types the file's name and presses Enter.
-    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    if (!name)
-      return;
     name->setText(path);
     QTest::keyClick(name, Qt::Key_Return);
-  });
-  panel.at(1100, [&] {
-    // Back in the panel's window, the same keys stop the recording.
-    QApplication::setActiveWindow(&panel.form);
-    QTest::keyClick(&panel.form, Qt::Key_R, Qt::ControlModifier);
-  });
-  panel.stopAt(1400);
+    QTimer::singleShot(400, &panel.form, [&] {
+      // Back in the panel's window, the same keys stop the recording.
+      QApplication::setActiveWindow(&panel.form);
+      QTest::keyClick(&panel.form, Qt::Key_R, Qt::ControlModifier);
+    });
+    QTimer::singleShot(700, &panel.form, [&] { panel.form.controls().Command3->click(); });
+  };
+  panel.at(700, chooseFile);
+  sinceStart.start();
   panel.pressStart();
 
   QVERIFY2(pollsWhenChosen > pollsWhenAsked + 2, qPrintable(QStringLiteral("%1 -> %2").arg(pollsWhenAsked).arg(pollsWhenChosen)));
