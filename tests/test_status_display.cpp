@@ -19,6 +19,12 @@ QStringList texts(const auto &boxes) {
   return all;
 }
 
+// Every box a status reply writes, in one list.
+QStringList statusTexts(const Form1Controls &form) {
+  return texts(form.Text1) + texts(form.Text2) + texts(form.Text3) + texts(form.Text10) + texts(form.Text11) +
+         texts(form.Text5);
+}
+
 // What happens to the panel between two identical replies.
 enum class Change { Nothing, ValueTyped, PortHexTyped, ClockTypedThenLetGo, OutputBitClicked, InputPortSetByCode };
 
@@ -157,8 +163,7 @@ private slots:
     StatusDisplay display(state(), c());
     state().LastReply = Captures;
     QVERIFY(display.show());
-    QStringList shown = texts(c().Text1) + texts(c().Text2) + texts(c().Text3) + texts(c().Text10) +
-                              texts(c().Text11) + texts(c().Text5);
+    QStringList shown = statusTexts(c());
 
     switch (change) {
     case Change::Nothing:
@@ -191,9 +196,7 @@ private slots:
 
     QVERIFY(again);
     QCOMPARE(again->captureA, 272);
-    QCOMPARE(texts(c().Text1) + texts(c().Text2) + texts(c().Text3) + texts(c().Text10) + texts(c().Text11) +
-                 texts(c().Text5),
-             shown);
+    QCOMPARE(statusTexts(c()), shown);
     QCOMPARE(state().OutputPort, 0x05);
     QCOMPARE(state().InputPort, 0xA3);
     QCOMPARE(c().Command1[8 + 1]->colour(), design::buttonFace());
@@ -228,9 +231,7 @@ private slots:
       if (!reply.startsWith(QStringLiteral(":R")))
         continue;  // changes nothing, in either window
       const Form1Controls &f = fresh.controls();
-      QCOMPARE(texts(c().Text1) + texts(c().Text2) + texts(c().Text3) + texts(c().Text10) + texts(c().Text11) +
-                   texts(c().Text5),
-               texts(f.Text1) + texts(f.Text2) + texts(f.Text3) + texts(f.Text10) + texts(f.Text11) + texts(f.Text5));
+      QCOMPARE(statusTexts(c()), statusTexts(f));
       for (int k = 0; k < 16; ++k)
         QCOMPARE(c().Command1[k]->colour(), f.Command1[k]->colour());
       QCOMPARE(state().OutputPort, fresh.state().OutputPort);
