@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -13,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <set>
 
 #include "panel/design.h"
@@ -274,32 +272,26 @@ void TestPlotAndRecord::ctrlRAsksForAFileWhilePollingGoesOn() {
     QTest::keyClick(&panel.form, Qt::Key_R, Qt::ControlModifier);
     pollsWhenAsked = polls(sim);
   });
-  // The dialog may take a while to come up on a busy machine: it is looked for from 700 ms on,
-  // and each step after it is timed from the moment the name was entered.
-  QElapsedTimer sinceStart;
-  std::function<void()> chooseFile = [&] {
-    auto *dialog = visibleTopLevel<QFileDialog>();
-    auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-    if (!name) {
-      if (sinceStart.elapsed() < 15000)
-        QTimer::singleShot(50, &panel.form, chooseFile);
-      else
-        panel.form.controls().Command3->click();  // no dialog: give up
-      return;
-    }
-    pollsWhenChosen = polls(sim);
-    // The user types the file's name and presses Enter.
-    name->setText(path);
-    QTest::keyClick(name, Qt::Key_Return);
-    QTimer::singleShot(400, &panel.form, [&] {
-      // Back in the panel's window, the same keys stop the recording.
-      QApplication::setActiveWindow(&panel.form);
-      QTest::keyClick(&panel.form, Qt::Key_R, Qt::ControlModifier);
-    });
-    QTimer::singleShot(700, &panel.form, [&] { panel.form.controls().Command3->click(); });
-  };
-  panel.at(700, chooseFile);
-  sinceStart.start();
+  // The user types the file's name and presses Enter, once the dialog is up (from 700 ms on).
+  QLineEdit *name = nullptr;
+  panel.once(
+      700,
+      [&] {
+        auto *dialog = visibleTopLevel<QFileDialog>();
+        name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        return name != nullptr;
+      },
+      [&] {
+        pollsWhenChosen = polls(sim);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+        QTimer::singleShot(400, &panel.form, [&] {
+          // Back in the panel's window, the same keys stop the recording.
+          QApplication::setActiveWindow(&panel.form);
+          QTest::keyClick(&panel.form, Qt::Key_R, Qt::ControlModifier);
+        });
+        QTimer::singleShot(700, &panel.form, [&] { panel.form.controls().Command3->click(); });
+      });
   panel.pressStart();
 
   QVERIFY2(pollsWhenChosen > pollsWhenAsked + 2, qPrintable(QStringLiteral("%1 -> %2").arg(pollsWhenAsked).arg(pollsWhenChosen)));

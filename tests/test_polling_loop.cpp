@@ -140,11 +140,14 @@ private slots:
     PanelDriver panel;
     panel.choosePort(first.device());
     qsizetype pollsAtChange = -1;
-    panel.at(150, [&] {
-      pollsAtChange = first.commands().size();
-      panel.choosePort(second.device());
-    });
-    panel.stopAt(600);
+    // The choice changes once the first board has been polled; Stop comes 450 ms later.
+    panel.once(
+        150, [&] { return !first.commands().isEmpty(); },
+        [&] {
+          pollsAtChange = first.commands().size();
+          panel.choosePort(second.device());
+          QTimer::singleShot(450, &panel.form, [&] { panel.form.controls().Command3->click(); });
+        });
     panel.pressStart();
 
     QVERIFY(pollsAtChange > 0);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "panel/form1.h"
 
@@ -20,6 +21,25 @@ struct PanelDriver {
     QTimer::singleShot(ms, Qt::PreciseTimer, &form, std::move(action));
   }
   void stopAt(int ms) { at(ms, [this] { form.controls().Command3->click(); }); }
+
+  // Runs `action` once `ready` holds, looking from `fromMs` after Start on and every 20 ms after
+  // that: on a busy machine what a test waits for (a dialog, the board's first poll) may take a
+  // while. Clicks Stop instead if it has not happened `giveUpMs` after the first look.
+  void once(int fromMs, std::function<bool()> ready, std::function<void()> action, int giveUpMs = 15000) {
+    auto look = std::make_shared<std::function<void()>>();
+    auto since = std::make_shared<QElapsedTimer>();
+    *look = [this, ready, action, giveUpMs, since, self = std::weak_ptr(look)] {
+      if (!since->isValid())
+        since->start();
+      if (ready())
+        action();
+      else if (since->elapsed() > giveUpMs)
+        form.controls().Command3->click();
+      else
+        QTimer::singleShot(20, &form, [again = self.lock()] { (*again)(); });
+    };
+    at(fromMs, [look] { (*look)(); });
+  }
 
   // Presses Start and returns, in milliseconds, how long it took the loop to end.
   qint64 pressStart() {
