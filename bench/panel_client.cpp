@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "link/protocol.h"
+#include "link/protocol/protocol.h"
 
-#include "bench_common.h"
-#include "bench_panel.h"
+#include "bench/bench_common.h"
+#include "bench/bench_panel.h"
 
 int main(int argc, char **argv) {
   if (argc != 4) {

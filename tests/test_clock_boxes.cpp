@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "panel/design.h"
-#include "panel/status_decoder.h"
-#include "support/panel_driver.h"
-#include "support/sim_process.h"
+#include "panel/ui/design.h"
+#include "panel/core/status_decoder.h"
+#include "tests/support/panel_driver.h"
+#include "tests/support/sim_process.h"
 
 namespace {
 

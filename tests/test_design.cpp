@@ -1,8 +1,8 @@
 // The designed window: every control against the layout as drawn up (typed here on its own,
 // so a slip in the design table shows), the colours as pixels, the Tab order and the captions.
 
-#include "panel/design.h"
-#include "panel/form1_controls.h"
+#include "panel/ui/design.h"
+#include "panel/ui/form1_controls.h"
 
 #include <QApplication>
 #include <QFontInfo>

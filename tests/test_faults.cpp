@@ -26,12 +26,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "link/protocol.h"
-#include "link/serial_line.h"
-#include "panel/design.h"
-#include "support/panel_driver.h"
-#include "support/scoped_env.h"
-#include "support/sim_process.h"
+#include "link/protocol/protocol.h"
+#include "link/io/serial_line.h"
+#include "panel/ui/design.h"
+#include "tests/support/panel_driver.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/sim_process.h"
 
 namespace {
 

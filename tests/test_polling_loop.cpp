@@ -9,11 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "link/protocol.h"
-#include "panel/design.h"
-#include "support/panel_driver.h"
-#include "support/scoped_env.h"
-#include "support/sim_process.h"
+#include "link/protocol/protocol.h"
+#include "panel/ui/design.h"
+#include "tests/support/panel_driver.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/sim_process.h"
 
 class PollingLoopTest : public QObject {
   Q_OBJECT

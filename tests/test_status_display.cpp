@@ -3,10 +3,10 @@
 #include <QAccessible>
 #include <QTest>
 
-#include "panel/composers.h"
-#include "panel/design.h"
-#include "panel/form1.h"
-#include "panel/status_display.h"
+#include "panel/ui/composers.h"
+#include "panel/ui/design.h"
+#include "panel/ui/form1.h"
+#include "panel/ui/status_display.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QFontMetricsF>
 #include <QTest>
 
-#include "panel/design.h"
-#include "panel/form1_controls.h"
+#include "panel/ui/design.h"
+#include "panel/ui/form1_controls.h"
 
 namespace {
 

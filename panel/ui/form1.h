@@ -1,0 +1,39 @@
+#pragma once
+// The panel's window: owns the controls, the shared state and the polling loop, and routes
+// each control's events to the procedure that handles it.
+
+#include <QWidget>
+
+#include "panel/ui/form1_controls.h"
+#include "panel/core/module1.h"
+#include "panel/ui/plot_and_record.h"
+#include "panel/ui/polling_loop.h"
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit Form1(QWidget *parent = nullptr);
+
+  const Form1Controls &controls() const { return controls_; }
+  Module1 &state() { return state_; }
+  PollingLoop &loop() { return loop_; }
+  // The plot and the recording, beside the designed window.
+  PlotAndRecord &plotAndRecord() { return *plotAndRecord_; }
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+  void connectHandlers();
+  void connectMonitor();
+  void fillClockFromComputer();
+  void onStartClicked();
+
+  Module1 state_;
+  Form1Controls controls_;
+  PollingLoop loop_{state_, controls_};
+  PlotAndRecord *plotAndRecord_ = nullptr;
+  bool closeWhenIdle_ = false;
+};
