@@ -401,7 +401,7 @@ private slots:
     QVERIFY(sim.start());
     PanelDriver panel;
     panel.choosePort(sim.device());
-    QSignalSpy lost(&panel.form.loop().line(), &SerialLine::lost);
+    QSignalSpy lost(&panel.form.loop().line(), &Line::lost);
     panel.stopAt(SafetyNetMs);  // only a safety net: the loop must end by itself
     const qint64 took = panel.pressStart();
 

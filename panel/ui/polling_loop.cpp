@@ -5,7 +5,7 @@
 #include "link/io/timing.h"
 
 PollingLoop::PollingLoop(Module1 &state, const Form1Controls &form, QObject *parent)
-    : QObject(parent), state_(state), form_(form), link_(line_) {}
+    : QObject(parent), state_(state), form_(form), line_(lineFor(portname::Resolved())), link_(*line_) {}
 
 void PollingLoop::start() {
   if (polling_)
@@ -15,19 +15,23 @@ void PollingLoop::start() {
   state_.ClockEdited = false;
   polling_ = true;
 
-  if (line_.isOpen() || openChosenPort())
+  if (line_->isOpen() || openChosenPort())
     runCycles();
 
-  line_.close();
+  line_->close();
   state_.Running = false;
   polling_ = false;
   form_.Command2->setEnabled(true);
 }
 
-void PollingLoop::stop() { state_.Running = false; }
+void PollingLoop::stop() {
+  state_.Running = false;
+  line_->abortOpen();
+}
 
 void PollingLoop::cancel() {
   state_.Running = false;
+  line_->abortOpen();
   link_.cancel();
 }
 
@@ -38,8 +42,10 @@ bool PollingLoop::openChosenPort() {
     showProblem(port.error);
     return false;
   }
-  if (!line_.open(port.device)) {
-    QString reason = line_.errorString();
+  if (chooseLine(line_, port))
+    link_.use(*line_);
+  if (!line_->open(port)) {
+    QString reason = line_->errorString();
     if (!port.note.isEmpty())
       reason = tr("%1; %2").arg(reason, port.note);
     showProblem(port.device == chosen ? reason : QStringLiteral("%1 (%2)").arg(chosen, reason));
@@ -49,13 +55,13 @@ bool PollingLoop::openChosenPort() {
 }
 
 void PollingLoop::runCycles() {
-  while (state_.Running && line_.isOpen() && !link_.cancelled()) {
+  while (state_.Running && line_->isOpen() && !link_.cancelled()) {
     PollStatus();
     sendPendingCommand();
     link_.pause(timing::PacingInterval);
   }
-  if (!line_.isOpen())
-    showProblem(line_.errorString());
+  if (!line_->isOpen())
+    showProblem(line_->errorString());
 }
 
 void PollingLoop::PollStatus() {
@@ -65,7 +71,7 @@ void PollingLoop::PollStatus() {
 }
 
 void PollingLoop::sendPendingCommand() {
-  if (state_.PendingCommand.isEmpty() || !line_.isOpen())
+  if (state_.PendingCommand.isEmpty() || !line_->isOpen())
     return;
   // Taken out of the slot before the wait, so a command composed during the wait is kept
   // for the next cycle instead of being wiped when this one returns.

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "link/io/serial_line.h"
+#include "link/io/line.h"
 #include "link/io/board_link.h"
 #include "panel/ui/form1_controls.h"
 #include "panel/core/module1.h"
@@ -25,7 +25,7 @@ public:
   void cancel();
 
   bool polling() const { return polling_; }
-  SerialLine &line() { return line_; }
+  Line &line() { return *line_; }
   // Reports each command sent and each reply received (the window shows them in TX and RX).
   const BoardLink &link() const { return link_; }
 
@@ -42,7 +42,7 @@ private:
 
   Module1 &state_;
   const Form1Controls &form_;
-  SerialLine line_;
+  std::unique_ptr<Line> line_;
   BoardLink link_;
   StatusDisplay display_{state_, form_};
   bool polling_ = false;
