@@ -58,6 +58,7 @@ bool NetworkLine::open(const portname::Resolved &port) {
   port_ = port.tcpPort;
   errorString_.clear();
   early_.clear();
+  dataSeen_ = 0;
   aborted_ = false;
   held_ = 0;
   session_.reset();
@@ -156,6 +157,7 @@ void NetworkLine::take() {
   } else {
     received_.append(bytes);
   }
+  dataSeen_ += received_.size() - before;
   if (early_.size() < LongestServerLine && connected_.isValid() && connected_.elapsed() < timing::ClosedAtOnce.count())
     early_.append(received_.mid(before, LongestServerLine - early_.size()));
   if (phase_ == Phase::Negotiating) {
@@ -183,6 +185,8 @@ bool NetworkLine::send(const QByteArray &bytes) {
 }
 
 void NetworkLine::onError(QAbstractSocket::SocketError error) {
+  if (error == QAbstractSocket::RemoteHostClosedError)
+    keepLastWords();
   if (phase_ == Phase::Connecting || phase_ == Phase::Negotiating)
     failOpen(connectFailure(error));
   else if (phase_ == Phase::Ready)
@@ -190,27 +194,36 @@ void NetworkLine::onError(QAbstractSocket::SocketError error) {
 }
 
 void NetworkLine::onDisconnected() {
+  keepLastWords();
   if (phase_ == Phase::Connecting || phase_ == Phase::Negotiating)
     failOpen(connectFailure(QAbstractSocket::RemoteHostClosedError));
   else if (phase_ == Phase::Ready)
     loseLine(true);
 }
 
+// What the server sent just before it closed, kept for the message; nothing is answered any more.
+void NetworkLine::keepLastWords() {
+  if (socket_.bytesAvailable() <= 0 || !connected_.isValid() || connected_.elapsed() >= timing::ClosedAtOnce.count())
+    return;
+  QByteArray said;
+  QByteArray unanswered;
+  const QByteArray bytes = socket_.readAll();
+  if (session_)
+    session_->receive(bytes, said, unanswered);
+  else
+    said = bytes;
+  early_.append(said.left(std::max<qsizetype>(LongestServerLine - early_.size(), 0)));
+  dataSeen_ += said.size();
+}
+
 void NetworkLine::loseLine(bool closedByServer) {
   if (phase_ != Phase::Ready)
     return;
-  // The server's last words, if it said any; nothing is answered any more.
-  if (socket_.bytesAvailable() > 0 && connected_.elapsed() < timing::ClosedAtOnce.count()) {
-    QByteArray said;
-    QByteArray unanswered;
-    const QByteArray bytes = socket_.readAll();
-    if (session_)
-      session_->receive(bytes, said, unanswered);
-    else
-      said = bytes;
-    early_.append(said.left(std::max<qsizetype>(LongestServerLine - early_.size(), 0)));
-  }
-  const bool atOnce = closedByServer && connected_.elapsed() < timing::ClosedAtOnce.count() && !serverLine().isEmpty();
+  keepLastWords();
+  // A refusal is a line of text (CR LF, where the board ends its replies with a bare CR) and
+  // all the server ever sent.
+  const bool atOnce = closedByServer && connected_.elapsed() < timing::ClosedAtOnce.count() && early_.contains('\n')
+                      && dataSeen_ == early_.size() && !serverLine().isEmpty();
   errorString_ = atOnce ? tr("%1: the server closed the connection at once: %2").arg(name_, serverLine())
                         : tr("%1: the connection was lost (the server went away or the network is down)").arg(name_);
   phase_ = Phase::Closed;

@@ -61,6 +61,7 @@ private:
   bool send(const QByteArray &bytes);
   void configureSocket();
   void failOpen(const QString &reason);
+  void keepLastWords();
   void loseLine(bool closedByServer);
   QString connectFailure(QAbstractSocket::SocketError error) const;
   QString timeoutReason() const;
@@ -77,6 +78,7 @@ private:
   QString errorString_;
   QByteArray received_;  // serial data not yet taken, at most the receive buffer's size
   QByteArray early_;     // what the server sent first: its reason when it closes at once
+  qint64 dataSeen_ = 0;  // serial data received since connecting
   QElapsedTimer connected_;
   bool aborted_ = false;
   int held_ = 0;
