@@ -14,6 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
   xvfb xdotool x11-utils python3  # the real-window test
   dpkg-dev scdoc lintian appstream  # the Debian package: build flags, man pages, its checks
+  ser2net                         # the network ports' tests: a board shared over TCP
 )
 if [[ "${1:-}" == "--screen" ]]; then
   packages+=(imagemagick)
@@ -33,3 +34,8 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Debian starts ser2net as a service that shares this machine's serial ports on localhost. The
+# tests run ser2net of their own; a service that was not there before is not left running.
+if [[ " ${missing[*]} " == *" ser2net "* ]] && command -v systemctl >/dev/null; then
+  $sudo systemctl disable --now ser2net >/dev/null 2>&1 || true
+fi
