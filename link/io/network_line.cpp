@@ -8,6 +8,7 @@
 #include "link/io/timing.h"
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/ioctl.h>
@@ -175,13 +176,48 @@ void NetworkLine::take() {
 }
 
 bool NetworkLine::send(const QByteArray &bytes) {
-  if (socket_.write(bytes) != bytes.size()) {
+  const qsizetype direct = sendDirectly(bytes);
+  if (direct < 0) {
+    onError(QAbstractSocket::NetworkError);
+    return false;
+  }
+  if (direct == bytes.size())
+    return true;
+  if (socket_.write(bytes.mid(direct)) != bytes.size() - direct) {
     onError(socket_.error());
     return false;
   }
   // Handed to the system now, not on the next pass of the event loop.
   socket_.flush();
   return phase_ != Phase::Closed;
+}
+
+// A command is a few bytes and the system takes them at once. Sent straight to the descriptor,
+// they cost no round of Qt's write notifier. Returns how many bytes were taken, or -1 when the
+// connection failed (a reset, a broken pipe: no signal is raised).
+qsizetype NetworkLine::sendDirectly(const QByteArray &bytes) {
+#ifdef Q_OS_UNIX
+  if (socket_.bytesToWrite() > 0)
+    return 0;  // keep the order: Qt still holds bytes
+  const int descriptor = static_cast<int>(socket_.socketDescriptor());
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t sent = ::send(descriptor, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
+                                MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0)
+      done += sent;
+    else if (sent < 0 && errno == EINTR)
+      continue;
+    else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+      break;  // the system's buffer is full: Qt sends the rest when there is room
+    else
+      return -1;
+  }
+  return done;
+#else
+  Q_UNUSED(bytes);
+  return 0;
+#endif
 }
 
 void NetworkLine::onError(QAbstractSocket::SocketError error) {

@@ -59,6 +59,7 @@ private:
   void onDisconnected();
   void take();
   bool send(const QByteArray &bytes);
+  qsizetype sendDirectly(const QByteArray &bytes);
   void configureSocket();
   void failOpen(const QString &reason);
   void keepLastWords();
