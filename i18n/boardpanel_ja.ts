@@ -14,10 +14,6 @@ Try &apos;%1 --help&apos; for more information.</source>
         <translation>シリアル接続したボードのモニター兼操作パネルです。</translation>
     </message>
     <message>
-        <source>Put PORT into the port chooser instead of COM1: COM1 to COM10, a device name such as ttyUSB0, or a path such as /dev/ttyUSB0.</source>
-        <translation>ポート欄に COM1 の代わりに PORT を入れます。COM1〜COM10、ttyUSB0 のようなデバイス名、/dev/ttyUSB0 のようなパスが使えます。</translation>
-    </message>
-    <message>
         <source>Press Start once the window is up.</source>
         <translation>ウィンドウが開いたらスタートを押します。</translation>
     </message>
@@ -40,6 +36,10 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Record every reading into FILE (CSV) from the first one on. An existing file is appended to.</source>
         <translation>最初の測定値からすべてを FILE (CSV) に記録します。既存のファイルには追記します。</translation>
+    </message>
+    <message>
+        <source>Put PORT into the port chooser instead of COM1: COM1 to COM10, a device name such as ttyUSB0, a path such as /dev/ttyUSB0, or a port shared over the network such as rfc2217://pi:7217 or socket://pi:4001.</source>
+        <translation>ポート欄に COM1 の代わりに PORT を入れます。COM1〜COM10、ttyUSB0 のようなデバイス名、/dev/ttyUSB0 のようなパス、rfc2217://pi:7217 や socket://pi:4001 のようなネットワーク上のポートが使えます。</translation>
     </message>
 </context>
 <context>

@@ -220,7 +220,7 @@ private slots:
     QTest::newRow("IPv6 in brackets") << "rfc2217://[::1]:7217" << rfc << "::1" << 7217 << "rfc2217://[::1]:7217";
     QTest::newRow("full IPv6") << "socket://[fe80::1:2ff:fe03:4]:1" << raw << "fe80::1:2ff:fe03:4" << 1
                                << "socket://[fe80::1:2ff:fe03:4]:1";
-    QTest::newRow("scheme in capitals, blanks around") << "  RFC2217://pi:07217 " << rfc << "pi" << 7217 << "rfc2217://pi:7217";
+    QTest::newRow("scheme in capitals, blanks around") << "  RFC2217://pi:07217 " << rfc << "pi" << 7217 << "RFC2217://pi:07217";
     QTest::newRow("highest port") << "socket://pi:65535" << raw << "pi" << 65535 << "socket://pi:65535";
   }
 

@@ -126,7 +126,7 @@ Resolved networkPort(const QString &text, const QString &chooserText) {
   if (!ok || number < 1 || number > HighestTcpPort)
     return refusedUrl(chooserText, PortName::tr("port %1 is out of range (1 to 65535)").arg(port));
 
-  Resolved resolved{QStringLiteral("%1://%2:%3").arg(scheme, rest.startsWith(u'[') ? u'[' + host + u']' : host).arg(number), {}, {}};
+  Resolved resolved{text, {}, {}};
   resolved.transport = transport;
   resolved.host = host;
   resolved.tcpPort = static_cast<quint16>(number);
