@@ -517,9 +517,12 @@ private slots:
     QTest::addColumn<bool>("heldExclusively");
     QTest::addColumn<QString>("told");
     QTest::addColumn<QString>("notTold");
-    QTest::newRow("no permission") << 0600 << false
-                                   << ": permission denied (the user needs to be in the dialout group)"
-                                   << "another program";
+    QTest::newRow("only the owner may open it") << 0600 << false
+                                                << ": permission denied (only its owner, root, may open it)"
+                                                << "group";
+    QTest::newRow("its group may open it") << 0660 << false
+                                           << ": permission denied (the user needs to be in the {group} group)"
+                                           << "another program";
     QTest::newRow("held exclusively by another program") << 0666 << true
                                                          << ": another program holds the port" << "dialout";
   }
@@ -536,6 +539,7 @@ private slots:
     QVERIFY(::chmod(QFile::encodeName(sim.device()).constData(), mode) == 0);
     QFileInfo device(sim.device());
     QVERIFY(device.ownerId() == 0 && device.groupId() != NobodyId);
+    told.replace("{group}", device.group());
     QProcess holder;
     if (heldExclusively)
       QVERIFY(startHolder(holder, HoldExclusiveVariable, sim.device()));
