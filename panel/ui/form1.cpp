@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include "panel/ui/composers.h"
+#include "panel/ui/reply_view.h"
 #include "panel/ui/status_display.h"
 
 Form1::Form1(QWidget *parent) : QWidget(parent) {
@@ -35,9 +36,10 @@ void Form1::connectHandlers() {
 // The communication monitor: TX shows the last command sent, RX the last reply.
 void Form1::connectMonitor() {
   auto *tx = new BoxWriter(controls_.Text6, this);
-  auto *rx = new BoxWriter(controls_.Text7, this);
+  auto *rx = new ReplyView(controls_.Text7, this);
   connect(&loop_.link(), &BoardLink::commandSent, tx, &BoxWriter::show);
-  connect(&loop_.link(), &BoardLink::replyReceived, rx, &BoxWriter::show);
+  connect(&loop_.link(), &BoardLink::replyCut, rx, &ReplyView::noteCut);
+  connect(&loop_.link(), &BoardLink::replyReceived, rx, &ReplyView::show);
 }
 
 void Form1::fillClockFromComputer() {
