@@ -2,6 +2,7 @@
 
 #include "link/io/line_settings.h"
 #include "link/io/port_lock.h"
+#include "link/io/port_users.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +127,13 @@ bool SerialLine::openLocked(const QString &device) {
   const QString target = deviceBehind(device);
   if (target.isEmpty()) {
     errorString_ = tr("%1: no such port").arg(device);
+    return false;
+  }
+  // A terminal that belongs to a session (a shell's pty reused under a stale COMn link) is no
+  // board: what the panel writes would reach that session's programs.
+  if (const std::optional<portlock::Holder> session = portusers::sessionOf(target)) {
+    errorString_ = tr("%1: this is the terminal of a running session (%2), not a board")
+                       .arg(device, portlock::describe(*session));
     return false;
   }
   if (const portlock::Check check = portlock::checkLockFile(target); !check.free) {

@@ -9,13 +9,14 @@
 #include <unistd.h>
 
 PtyPeer::PtyPeer() {
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  // Close-on-exec: a program a test starts must not hold the pty open unbeknown.
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
     hangUp();
     return;
   }
   device_ = QString::fromLocal8Bit(::ptsname(master_));
-  slaveKeeper_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+  slaveKeeper_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios raw{};
   if (slaveKeeper_ >= 0 && ::tcgetattr(slaveKeeper_, &raw) == 0) {
     ::cfmakeraw(&raw);
