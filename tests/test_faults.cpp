@@ -156,7 +156,7 @@ QString visible(QString text) { return text.replace('\r', QStringLiteral("\\r"))
     QVERIFY((panel).startEnabled());                                                              \
     QVERIFY(!(panel).form.state().Running);                                                       \
     QVERIFY(!(panel).form.loop().polling());                                                      \
-    QVERIFY(!(panel).form.loop().line().isOpen());                                                \
+    QVERIFY(!(panel).form.loop().portOpen());                                                \
     QCOMPARE(descriptorsOn(device), (openBefore));                                                \
     QVERIFY(!holdsLockOn(device));                                                                \
   } while (false)
@@ -401,7 +401,7 @@ private slots:
     QVERIFY(sim.start());
     PanelDriver panel;
     panel.choosePort(sim.device());
-    QSignalSpy lost(&panel.form.loop().line(), &SerialLine::lost);
+    QSignalSpy lost(&panel.form.loop(), &PollingLoop::lineLost);
     panel.stopAt(SafetyNetMs);  // only a safety net: the loop must end by itself
     const qint64 took = panel.pressStart();
 
@@ -483,7 +483,7 @@ private slots:
       });
       first.stopAt(300);
       first.pressStart();
-      QVERIFY(!first.form.loop().line().isOpen());
+      QVERIFY(!first.form.loop().portOpen());
     } else {
       QProcess program;
       QVERIFY(startHolder(program, HoldPortVariable, sim.device()));

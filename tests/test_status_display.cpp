@@ -30,6 +30,15 @@ enum class Change { Nothing, ValueTyped, PortHexTyped, ClockTypedThenLetGo, Outp
 
 } // namespace
 
+// What the polling loop does with each status reply: decode it, and hand the reading to the
+// window's display.
+std::optional<StatusReading> showReply(StatusDisplay &display, const Module1 &state) {
+  std::optional<StatusReading> reading = decodeStatus(state.LastReply);
+  if (reading)
+    display.show(*reading);
+  return reading;
+}
+
 class StatusDisplayTest : public QObject {
   Q_OBJECT
 
@@ -162,7 +171,7 @@ private slots:
     QFETCH(bool, secondLater);
     StatusDisplay display(state(), c());
     state().LastReply = Captures;
-    QVERIFY(display.show());
+    QVERIFY(showReply(display, state()));
     QStringList shown = statusTexts(c());
 
     switch (change) {
@@ -176,7 +185,7 @@ private slots:
       break;
     case Change::ClockTypedThenLetGo:
       c().Text5[1]->setText(QStringLiteral("09:00:00"));
-      QVERIFY(display.show());  // the clock is being edited: left alone
+      QVERIFY(showReply(display, state()));  // the clock is being edited: left alone
       QCOMPARE(c().Text5[1]->text(), QStringLiteral("09:00:00"));
       state().ClockEdited = false;  // as after the clock was sent
       break;
@@ -192,7 +201,7 @@ private slots:
       state().LastReply = QString(Captures).replace(QStringLiteral("172445"), QStringLiteral("172446"));
       shown.last() = QStringLiteral("17:24:46");
     }
-    const std::optional<StatusReading> again = display.show();
+    const std::optional<StatusReading> again = showReply(display, state());
 
     QVERIFY(again);
     QCOMPARE(again->captureA, 272);
@@ -223,7 +232,7 @@ private slots:
     StatusDisplay display(state(), c());
     for (const QString &reply : replies) {
       state().LastReply = reply;
-      display.show();
+      showReply(display, state());
       Form1 fresh;
       fresh.state().ClockEdited = false;  // as the fixture's window: the computer's clock not being edited
       fresh.state().LastReply = reply;
