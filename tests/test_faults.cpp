@@ -125,8 +125,10 @@ Readings readingsOf(PanelDriver &panel) {
 // out: its letter case is the board's.
 Readings steadyReadingsOf(PanelDriver &panel) {
   const Readings all = readingsOf(panel);
+  const Form1Controls &c = panel.form.controls();
   Readings r;
-  r.texts = {all.texts[1], all.texts[10], all.texts[11], all.texts[12], all.texts[13]};
+  for (const QLineEdit *box : {c.Text1[1], c.Text10[0], c.Text10[1], c.Text11[0], c.Text11[1]})
+    r.texts << box->text();
   r.bits = all.bits;
   r.values = {all.values[0], all.values[1], all.values[6], all.values[7]};
   return r;
