@@ -37,3 +37,8 @@ void ReplyView::show(const QString &reply) {
   }
   writer_.show(shown);
 }
+
+void ReplyView::showProblem(const QString &text) {
+  dropped_ = 0;
+  writer_.show(text);
+}

@@ -20,6 +20,8 @@ public:
   // For the reply that comes next: `droppedBytes` of its line were not kept.
   void noteCut(qsizetype droppedBytes);
   void show(const QString &reply);
+  // A message of the panel's own (a port that cannot be used), shown as it stands.
+  void showProblem(const QString &text);
 
   // The mark for an undecodable byte in `box`'s font.
   static QChar markFor(const QLineEdit *box);
