@@ -455,6 +455,30 @@ private slots:
     VERIFY_IDLE_AND_RELEASED_BEYOND(panel, chosen, openBefore);
   }
 
+  // An adapter that is not plugged in is refused by its name; it is not taken for COM1, where
+  // another board answers.
+  void anAbsentAdapterIsNotTakenForCom1() {
+    if (QFileInfo::exists("/dev/ttyUSB1"))
+      QSKIP("/dev/ttyUSB1 exists on this machine");
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    const ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    SimProcess sim({"--fast", "--com", "1"});
+    QVERIFY(sim.start());
+    QVERIFY(QFileInfo(runtime.path() + "/boardpanel/COM1").isSymLink());
+    PanelDriver panel;
+    panel.choosePort("ttyUSB1");
+    panel.stopAt(SafetyNetMs);  // only a safety net: no port may open
+    const qint64 took = panel.pressStart();
+
+    QVERIFY2(took < PromptMs, qPrintable(QString::number(took)));
+    QCOMPARE(panel.rx(), QStringLiteral("/dev/ttyUSB1: no such port"));
+    QVERIFY(panel.tx().isEmpty());
+    QTest::qWait(100);
+    QVERIFY(sim.commands().isEmpty());
+  }
+
   // Another program has the port open: a separate process (which closes the port or is
   // killed and leaves its lock file behind), or another panel window in this process. The
   // panel says so and stays idle; once the other one is gone, Start works.
