@@ -9,17 +9,18 @@ namespace {
 
 constexpr QChar Undecodable(0x1A);  // what codepage::decode gives for a byte it cannot read
 
+// The mark for an undecodable byte in `box`'s font (with the faces Qt falls back on for it).
+QChar markFor(const QLineEdit *box) {
+  return QFontMetrics(box->font()).inFontUcs4(QChar::ReplacementCharacter) ? QChar(QChar::ReplacementCharacter)
+                                                                            : QChar(u'?');
+}
+
 } // namespace
 
 ReplyView::ReplyView(QLineEdit *box, QObject *parent) : QObject(parent), box_(box), writer_(box, this) {
   // A line edit cuts what it is given at 32767 characters; the longest reply kept, what came
   // after its CR and the note in front must all show.
   box_->setMaxLength(2 * line::LongestReply);
-}
-
-QChar ReplyView::markFor(const QLineEdit *box) {
-  return QFontMetrics(box->font()).inFontUcs4(QChar::ReplacementCharacter) ? QChar(QChar::ReplacementCharacter)
-                                                                            : QChar(u'?');
 }
 
 void ReplyView::noteCut(qsizetype droppedBytes) { dropped_ = droppedBytes; }

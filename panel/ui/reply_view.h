@@ -23,9 +23,6 @@ public:
   // A message of the panel's own (a port that cannot be used), shown as it stands.
   void showProblem(const QString &text);
 
-  // The mark for an undecodable byte in `box`'s font.
-  static QChar markFor(const QLineEdit *box);
-
 private:
   QLineEdit *box_;
   BoxWriter writer_;
