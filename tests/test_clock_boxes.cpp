@@ -63,7 +63,7 @@ private slots:
     const Form1Controls &c = panel.form.controls();
     bool edited = false, composed = false;
     QStringList whileEdited;  // the clock boxes as each poll after the edit found them
-    QObject::connect(&panel.form.loop().link(), &BoardLink::replyReceived, &panel.form, [&] {
+    QObject::connect(&panel.form.loop(), &PollingLoop::replyReceived, &panel.form, [&] {
       if (edited && !composed)
         whileEdited << c.Text5[0]->text() + u' ' + c.Text5[1]->text();
     });

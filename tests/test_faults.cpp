@@ -111,9 +111,7 @@ Readings readingsOf(PanelDriver &panel) {
   const Form1Controls &c = panel.form.controls();
   const Module1 &s = panel.form.state();
   Readings r;
-  for (const auto *box : {c.Text1[0], c.Text1[1], c.Text2[0], c.Text2[1], c.Text2[2], c.Text2[3],
-                          c.Text3[0], c.Text3[1], c.Text3[2], c.Text3[3], c.Text10[0], c.Text10[1],
-                          c.Text11[0], c.Text11[1], c.Text5[0], c.Text5[1]})
+  for (const QLineEdit *box : design::replyBoxes(c))
     r.texts << box->text();
   for (const ColourButton *bit : c.Command1)
     r.bits << bit->colour().rgb();
@@ -127,8 +125,10 @@ Readings readingsOf(PanelDriver &panel) {
 // out: its letter case is the board's.
 Readings steadyReadingsOf(PanelDriver &panel) {
   const Readings all = readingsOf(panel);
+  const Form1Controls &c = panel.form.controls();
   Readings r;
-  r.texts = {all.texts[1], all.texts[10], all.texts[11], all.texts[12], all.texts[13]};
+  for (const QLineEdit *box : {c.Text1[1], c.Text10[0], c.Text10[1], c.Text11[0], c.Text11[1]})
+    r.texts << box->text();
   r.bits = all.bits;
   r.values = {all.values[0], all.values[1], all.values[6], all.values[7]};
   return r;
@@ -156,7 +156,7 @@ QString visible(QString text) { return text.replace('\r', QStringLiteral("\\r"))
     QVERIFY((panel).startEnabled());                                                              \
     QVERIFY(!(panel).form.state().Running);                                                       \
     QVERIFY(!(panel).form.loop().polling());                                                      \
-    QVERIFY(!(panel).form.loop().line().isOpen());                                                \
+    QVERIFY(!(panel).form.loop().portOpen());                                                \
     QCOMPARE(descriptorsOn(device), (openBefore));                                                \
     QVERIFY(!holdsLockOn(device));                                                                \
   } while (false)
@@ -401,7 +401,7 @@ private slots:
     QVERIFY(sim.start());
     PanelDriver panel;
     panel.choosePort(sim.device());
-    QSignalSpy lost(&panel.form.loop().line(), &Line::lost);
+    QSignalSpy lost(&panel.form.loop(), &PollingLoop::lineLost);
     panel.stopAt(SafetyNetMs);  // only a safety net: the loop must end by itself
     const qint64 took = panel.pressStart();
 
@@ -455,6 +455,30 @@ private slots:
     VERIFY_IDLE_AND_RELEASED_BEYOND(panel, chosen, openBefore);
   }
 
+  // An adapter that is not plugged in is refused by its name; it is not taken for COM1, where
+  // another board answers.
+  void anAbsentAdapterIsNotTakenForCom1() {
+    if (QFileInfo::exists("/dev/ttyUSB1"))
+      QSKIP("/dev/ttyUSB1 exists on this machine");
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    const ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    SimProcess sim({"--fast", "--com", "1"});
+    QVERIFY(sim.start());
+    QVERIFY(QFileInfo(runtime.path() + "/boardpanel/COM1").isSymLink());
+    PanelDriver panel;
+    panel.choosePort("ttyUSB1");
+    panel.stopAt(SafetyNetMs);  // only a safety net: no port may open
+    const qint64 took = panel.pressStart();
+
+    QVERIFY2(took < PromptMs, qPrintable(QString::number(took)));
+    QCOMPARE(panel.rx(), QStringLiteral("/dev/ttyUSB1: no such port"));
+    QVERIFY(panel.tx().isEmpty());
+    QTest::qWait(100);
+    QVERIFY(sim.commands().isEmpty());
+  }
+
   // Another program has the port open: a separate process (which closes the port or is
   // killed and leaves its lock file behind), or another panel window in this process. The
   // panel says so and stays idle; once the other one is gone, Start works.
@@ -483,7 +507,7 @@ private slots:
       });
       first.stopAt(300);
       first.pressStart();
-      QVERIFY(!first.form.loop().line().isOpen());
+      QVERIFY(!first.form.loop().portOpen());
     } else {
       QProcess program;
       QVERIFY(startHolder(program, HoldPortVariable, sim.device()));
@@ -517,9 +541,12 @@ private slots:
     QTest::addColumn<bool>("heldExclusively");
     QTest::addColumn<QString>("told");
     QTest::addColumn<QString>("notTold");
-    QTest::newRow("no permission") << 0600 << false
-                                   << ": permission denied (the user needs to be in the dialout group)"
-                                   << "another program";
+    QTest::newRow("only the owner may open it") << 0600 << false
+                                                << ": permission denied (only its owner, root, may open it)"
+                                                << "group";
+    QTest::newRow("its group may open it") << 0660 << false
+                                           << ": permission denied (the user needs to be in the {group} group)"
+                                           << "another program";
     QTest::newRow("held exclusively by another program") << 0666 << true
                                                          << ": another program holds the port" << "dialout";
   }
@@ -536,6 +563,7 @@ private slots:
     QVERIFY(::chmod(QFile::encodeName(sim.device()).constData(), mode) == 0);
     QFileInfo device(sim.device());
     QVERIFY(device.ownerId() == 0 && device.groupId() != NobodyId);
+    told.replace("{group}", device.group());
     QProcess holder;
     if (heldExclusively)
       QVERIFY(startHolder(holder, HoldExclusiveVariable, sim.device()));

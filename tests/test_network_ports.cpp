@@ -147,7 +147,7 @@ private slots:
     QCOMPARE(shown.value(0), QStringLiteral("5A"));
     QCOMPARE(shown.value(1), QStringLiteral("04"));
     QVERIFY(panel.startEnabled());
-    QVERIFY(!panel.form.loop().line().isOpen());
+    QVERIFY(!panel.form.loop().portOpen());
   }
 
   // The settings the panel asks for, as ser2net reports them back in its answers.
@@ -248,17 +248,14 @@ private slots:
       port = ser2net.rawUrl();
     }
     panel->choosePort(port);
-    std::unique_ptr<QSignalSpy> lost;  // on the line the loop chose for the port
+    QSignalSpy lost(&panel->form.loop(), &PollingLoop::lineLost);
     bool closed = false;
     if (kind == "stop")
       panel->stopAt(300);
     else if (kind == "close")
       panel->at(300, [&] { closed = panel->form.close(); });
     else if (kind == "stopped")
-      panel->at(600, [&] {
-        lost = std::make_unique<QSignalSpy>(&panel->form.loop().line(), &Line::lost);
-        ser2net.stop();
-      });
+      panel->at(600, [&] { ser2net.stop(); });
     else
       panel->stopAt(6000);  // only a safety net
 
@@ -271,10 +268,9 @@ private slots:
     }
     QVERIFY(panel->startEnabled());
     QVERIFY(!panel->form.loop().polling());
-    QVERIFY(!panel->form.loop().line().isOpen());
+    QVERIFY(!panel->form.loop().portOpen());
     if (kind == "stopped") {
-      QVERIFY(lost);
-      QCOMPARE(lost->count(), 1);
+      QCOMPARE(lost.count(), 1);
       QVERIFY2(sim.commands().count(QStringLiteral("*R")) >= 3, qPrintable(sim.commands().join('\n')));
     }
   }

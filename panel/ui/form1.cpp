@@ -5,16 +5,16 @@
 #include <QDateTime>
 
 #include "panel/ui/composers.h"
-#include "panel/ui/status_display.h"
+#include "panel/ui/reply_view.h"
 
 Form1::Form1(QWidget *parent) : QWidget(parent) {
   controls_ = buildForm1Controls(this);
   ShowInputBits(state_, controls_);   // the bits start off: say so to a screen reader too
   ShowOutputBits(state_, controls_);
+  display_ = new StatusDisplay(state_, controls_, this);
   plotAndRecord_ = new PlotAndRecord(this);
-  connect(&loop_, &PollingLoop::statusDecoded, plotAndRecord_, &PlotAndRecord::addReading);
   connectHandlers();
-  connectMonitor();
+  connectLoop();
   fillClockFromComputer();
 }
 
@@ -32,12 +32,20 @@ void Form1::connectHandlers() {
     connect(c.Text9[i], &QLineEdit::textChanged, this, [this, i] { composeTimerConstant(state_, controls_, i); });
 }
 
-// The communication monitor: TX shows the last command sent, RX the last reply.
-void Form1::connectMonitor() {
+// What the loop reports. The status display is connected first, so a reading is shown before
+// the plot and the recording take it.
+void Form1::connectLoop() {
+  connect(&loop_, &PollingLoop::statusDecoded, display_, &StatusDisplay::show);
+  connect(&loop_, &PollingLoop::statusDecoded, plotAndRecord_, &PlotAndRecord::addReading);
+  connect(&loop_, &PollingLoop::pollingStarted, this, [this] { controls_.Command2->setEnabled(false); });
+  connect(&loop_, &PollingLoop::pollingStopped, this, [this] { controls_.Command2->setEnabled(true); });
+  // The communication monitor: TX shows the last command sent, RX the last reply or a problem.
   auto *tx = new BoxWriter(controls_.Text6, this);
-  auto *rx = new BoxWriter(controls_.Text7, this);
-  connect(&loop_.link(), &BoardLink::commandSent, tx, &BoxWriter::show);
-  connect(&loop_.link(), &BoardLink::replyReceived, rx, &BoxWriter::show);
+  auto *rx = new ReplyView(controls_.Text7, this);
+  connect(&loop_, &PollingLoop::commandSent, tx, &BoxWriter::show);
+  connect(&loop_, &PollingLoop::replyCut, rx, &ReplyView::noteCut);
+  connect(&loop_, &PollingLoop::replyReceived, rx, &ReplyView::show);
+  connect(&loop_, &PollingLoop::problem, rx, &ReplyView::showProblem);
 }
 
 void Form1::fillClockFromComputer() {
@@ -47,7 +55,7 @@ void Form1::fillClockFromComputer() {
 }
 
 void Form1::onStartClicked() {
-  loop_.start();
+  loop_.start(controls_.Combo1->currentText());
   if (closeWhenIdle_)
     close();
 }
