@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include "link/io/board_link.h"
 #include "link/io/network_line.h"
@@ -192,6 +193,46 @@ private slots:
       QCOMPARE(reply.size(), protocol::expectedReplyLength(protocol::statusRequest()) + 5);
       QVERIFY(reply.startsWith(":R"));
     }
+  }
+
+  // A board that streams without a CR through ser2net: every poll gives up after its timeout,
+  // the window keeps answering and Stop works, as on a local port.
+  void floodThroughSer2netIsSurvived_data() {
+    QTest::addColumn<bool>("rfc2217");
+    QTest::newRow("RFC 2217") << true;
+    QTest::newRow("raw TCP") << false;
+  }
+
+  void floodThroughSer2netIsSurvived() {
+    QFETCH(bool, rfc2217);
+    SimProcess sim({"--fast", "--no-link", "--flood"});
+    QVERIFY(sim.start());
+    Ser2netProcess ser2net(sim.device());
+    QVERIFY(ser2net.start());
+    PanelDriver panel;
+    panel.choosePort(rfc2217 ? ser2net.rfc2217Url() : ser2net.rawUrl());
+    QStringList replies;
+    connect(&panel.form.loop(), &PollingLoop::replyReceived, this, [&](const QString &reply) { replies << reply; });
+    qint64 worstGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    connect(&ticker, &QTimer::timeout, this, [&] { worstGap = std::max(worstGap, sinceTick.restart()); });
+    panel.at(0, [&] {
+      sinceTick.start();
+      ticker.start(100);
+    });
+    constexpr int StopMs = 2500;
+    panel.stopAt(StopMs);
+    const qint64 took = panel.pressStart();
+
+    QVERIFY2(took >= StopMs && took <= StopMs + 300 + 50 + 500, qPrintable(QString::number(took)));
+    QVERIFY2(worstGap < 1000, qPrintable(QString::number(worstGap)));
+    QVERIFY2(replies.size() >= 3, qPrintable(QString::number(replies.size())));
+    QVERIFY2(std::all_of(replies.begin(), replies.end(), [](const QString &r) { return r == protocol::NoReply; }),
+             qPrintable(replies.join('|').left(300)));
+    QVERIFY(panel.startEnabled());
+    QVERIFY(!panel.form.loop().portOpen());
   }
 
   // Each failure: its own message in the RX box, within its time, Start enabled again.

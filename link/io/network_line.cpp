@@ -146,9 +146,12 @@ void NetworkLine::onReadyRead() {
 // Reads what the socket holds: serial data into received_, Telnet answered at once, and the
 // agreement followed while connecting.
 void NetworkLine::take() {
-  if (phase_ == Phase::Closed || socket_.bytesAvailable() <= 0)
+  // Once the receive buffer is full, the rest waits in the socket, which then stops reading: a
+  // board that streams without a CR wakes the thread no more than a local port does.
+  const qint64 room = phase_ == Phase::Ready ? line::ReceiveBufferSize - received_.size() : socket_.bytesAvailable();
+  if (phase_ == Phase::Closed || room <= 0 || socket_.bytesAvailable() <= 0)
     return;
-  const QByteArray bytes = socket_.readAll();
+  const QByteArray bytes = socket_.read(room);
   const qsizetype before = received_.size();
   if (session_) {
     QByteArray reply;
@@ -170,9 +173,6 @@ void NetworkLine::take() {
       wait_.wake();
     }
   }
-  // A board that streams without a CR cannot grow the buffer past the receive buffer's size.
-  if (received_.size() > line::ReceiveBufferSize)
-    received_.remove(0, received_.size() - line::ReceiveBufferSize);
 }
 
 bool NetworkLine::send(const QByteArray &bytes) {
@@ -319,6 +319,7 @@ QString NetworkLine::serverLine() const {
 }
 
 void NetworkLine::discardPending() {
+  received_.clear();
   take();
   received_.clear();
 }
@@ -332,6 +333,7 @@ bool NetworkLine::output(const QByteArray &bytes) {
 QByteArray NetworkLine::input(qint64 maxBytes) {
   const QByteArray taken = received_.left(maxBytes);
   received_.remove(0, taken.size());
+  take();  // what waited in the socket for room
   return taken;
 }
 
