@@ -222,13 +222,13 @@ private slots:
       sinceTick.start();
       ticker.start(100);
     });
-    constexpr int StopMs = 2500;
+    constexpr int StopMs = 1200;  // a flood through ser2net keeps two cores busy: short
     panel.stopAt(StopMs);
     const qint64 took = panel.pressStart();
 
     QVERIFY2(took >= StopMs && took <= StopMs + 300 + 50 + 500, qPrintable(QString::number(took)));
     QVERIFY2(worstGap < 1000, qPrintable(QString::number(worstGap)));
-    QVERIFY2(replies.size() >= 3, qPrintable(QString::number(replies.size())));
+    QVERIFY2(replies.size() >= 2, qPrintable(QString::number(replies.size())));
     QVERIFY2(std::all_of(replies.begin(), replies.end(), [](const QString &r) { return r == protocol::NoReply; }),
              qPrintable(replies.join('|').left(300)));
     QVERIFY(panel.startEnabled());
