@@ -60,6 +60,7 @@ bool NetworkLine::open(const portname::Resolved &port) {
   errorString_.clear();
   early_.clear();
   dataSeen_ = 0;
+  connected_.invalidate();
   aborted_ = false;
   held_ = 0;
   session_.reset();
