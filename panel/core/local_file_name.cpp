@@ -6,7 +6,12 @@ namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;  // + a byte from 80 to FF
 
-bool isEscape(char16_t unit) { return unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF; }
+// The escapes are lone: the same units also stand as the low half of a character beyond
+// U+FFFF (U+508E3 is D902 DCE3), after its high half.
+bool isEscape(const QString &name, qsizetype i) {
+  const char16_t unit = name[i].unicode();
+  return unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF && (i == 0 || !name[i - 1].isHighSurrogate());
+}
 
 // The length of the well-formed UTF-8 character at `at` (Unicode's table of well-formed byte
 // sequences: no overlong forms, no surrogates, nothing past U+10FFFF), or 0 if there is none.
@@ -67,7 +72,7 @@ QByteArray toBytes(const QString &name) {
   bytes.reserve(name.size());
   qsizetype runStart = 0;
   for (qsizetype i = 0; i <= name.size(); ++i) {
-    if (i < name.size() && !isEscape(name[i].unicode()))
+    if (i < name.size() && !isEscape(name, i))
       continue;
     bytes += QStringView(name).mid(runStart, i - runStart).toUtf8();
     if (i < name.size())
@@ -79,9 +84,9 @@ QByteArray toBytes(const QString &name) {
 
 QString shown(const QString &name) {
   QString text = name;
-  for (QChar &c : text) {
-    if (isEscape(c.unicode()))
-      c = QChar::ReplacementCharacter;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (isEscape(name, i))
+      text[i] = QChar::ReplacementCharacter;
   }
   return text;
 }
