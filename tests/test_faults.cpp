@@ -29,6 +29,7 @@
 #include "link/protocol/protocol.h"
 #include "link/io/serial_line.h"
 #include "panel/ui/design.h"
+#include "tests/support/device_free.h"
 #include "tests/support/panel_driver.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sim_process.h"
