@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "link/io/timing.h"
 #include "link/protocol/protocol.h"
 #include "panel/ui/design.h"
 #include "tests/support/device_free.h"
@@ -86,7 +87,7 @@ private slots:
     QCOMPARE(received, (QStringList{"*R", "*O 02"}));  // the pending send still went out, no poll followed
     QCOMPARE(received.last(), QStringLiteral("*O 02"));
     // The poll, the pending send, then the whole pacing wait.
-    QVERIFY2(afterStop >= 50 + 20, qPrintable(QString::number(afterStop)));
+    QVERIFY2(afterStop >= timing::PacingInterval.count() + 20, qPrintable(QString::number(afterStop)));
     QVERIFY(panel.startEnabled());
     QVERIFY(!panel.form.loop().portOpen());
     QVERIFY(deviceIsFree(sim.device()));

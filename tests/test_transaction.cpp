@@ -121,9 +121,11 @@ private slots:
   void windowEventsRunDuringTheWait() {
     Bench bench;
     QVERIFY(bench.open());
-    bench.peer.setResponder([](const QByteArray &) { return QList<Piece>{{150, "done\r"}}; });
+    // The reply comes halfway through the reply wait; a window's timer is due before it.
+    const int replyMs = int(timing::ReplyTimeout.count()) / 2;
+    bench.peer.setResponder([&](const QByteArray &) { return QList<Piece>{{replyMs, "done\r"}}; });
     bool handled = false;
-    QTimer::singleShot(40, [&] { handled = true; });
+    QTimer::singleShot(replyMs / 2, [&] { handled = true; });
     QCOMPARE(bench.link.SendCommand(protocol::statusRequest()), QStringLiteral("done\r"));
     QVERIFY(handled);
   }
@@ -195,7 +197,7 @@ private slots:
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(reply.right(1), QStringLiteral("\r"));
     QVERIFY(reply != protocol::NoReply);
-    QVERIFY2(elapsed < 200, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < timing::ReplyTimeout.count() * 2 / 3, qPrintable(QString::number(elapsed)));
   }
 
   // While a status reply cannot have crossed the line yet (the first 26 ms) the port is not
