@@ -246,7 +246,7 @@ int startAsNobody(int argc, char **argv, const QString &device) {
 
 } // namespace
 
-class FaultsTest : public QObject {
+class TestFaults : public QObject {
   Q_OBJECT
 
   Readings plain_;  // the steady readings of a plain board, delivered in one piece
@@ -616,7 +616,7 @@ int main(int argc, char **argv) {
   if (const QString device = qEnvironmentVariable(OpenAsNobodyVariable); !device.isEmpty())
     return startAsNobody(argc, argv, device);
   QApplication app(argc, argv);
-  FaultsTest test;
+  TestFaults test;
   return QTest::qExec(&test, argc, argv);
 }
 

@@ -17,7 +17,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/sim_process.h"
 
-class PollingLoopTest : public QObject {
+class TestPollingLoop : public QObject {
   Q_OBJECT
 
 private slots:
@@ -243,5 +243,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(PollingLoopTest)
+QTEST_MAIN(TestPollingLoop)
 #include "test_polling_loop.moc"

@@ -64,7 +64,7 @@ QByteArray fhsLine(qint64 pid) { return QStringLiteral("%1\n").arg(pid, 10).toLa
 
 } // namespace
 
-class PortLocks : public QObject {
+class TestPortLocks : public QObject {
   Q_OBJECT
 
   QStringList filesToRemove_;
@@ -302,5 +302,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(PortLocks)
+QTEST_MAIN(TestPortLocks)
 #include "test_port_locks.moc"

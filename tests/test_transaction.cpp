@@ -13,7 +13,7 @@
 #include "tests/support/pty_peer.h"
 #include "tests/support/sim_process.h"
 
-class TransactionTest : public QObject {
+class TestTransaction : public QObject {
   Q_OBJECT
 
   struct Bench {
@@ -230,5 +230,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TransactionTest)
+QTEST_MAIN(TestTransaction)
 #include "test_transaction.moc"

@@ -20,7 +20,7 @@ i18n::Environment environmentOf(const Variables &variables) {
 
 } // namespace
 
-class TranslationsTest : public QObject {
+class TestTranslations : public QObject {
   Q_OBJECT
 
 private slots:
@@ -115,5 +115,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TranslationsTest)
+QTEST_MAIN(TestTranslations)
 #include "test_translations.moc"
