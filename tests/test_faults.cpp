@@ -119,9 +119,7 @@ Readings readingsOf(PanelDriver &panel) {
   const Form1Controls &c = panel.form.controls();
   const Module1 &s = panel.form.state();
   Readings r;
-  for (const auto *box : {c.Text1[0], c.Text1[1], c.Text2[0], c.Text2[1], c.Text2[2], c.Text2[3],
-                          c.Text3[0], c.Text3[1], c.Text3[2], c.Text3[3], c.Text10[0], c.Text10[1],
-                          c.Text11[0], c.Text11[1], c.Text5[0], c.Text5[1]})
+  for (const QLineEdit *box : design::replyBoxes(c))
     r.texts << box->text();
   for (const ColourButton *bit : c.Command1)
     r.bits << bit->colour().rgb();
@@ -135,8 +133,10 @@ Readings readingsOf(PanelDriver &panel) {
 // out: its letter case is the board's.
 Readings steadyReadingsOf(PanelDriver &panel) {
   const Readings all = readingsOf(panel);
+  const Form1Controls &c = panel.form.controls();
   Readings r;
-  r.texts = {all.texts[1], all.texts[10], all.texts[11], all.texts[12], all.texts[13]};
+  for (const QLineEdit *box : {c.Text1[1], c.Text10[0], c.Text10[1], c.Text11[0], c.Text11[1]})
+    r.texts << box->text();
   r.bits = all.bits;
   r.values = {all.values[0], all.values[1], all.values[6], all.values[7]};
   return r;

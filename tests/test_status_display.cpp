@@ -20,9 +20,12 @@ QStringList texts(const auto &boxes) {
 }
 
 // Every box a status reply writes, in one list.
-QStringList statusTexts(const Form1Controls &form) {
-  return texts(form.Text1) + texts(form.Text2) + texts(form.Text3) + texts(form.Text10) + texts(form.Text11) +
-         texts(form.Text5);
+QStringList statusTexts(const Form1Controls &form) { return texts(design::replyBoxes(form)); }
+
+// Where a box's text stands in that list.
+qsizetype statusIndex(const Form1Controls &form, const QLineEdit *box) {
+  const std::vector<QLineEdit *> boxes = design::replyBoxes(form);
+  return std::find(boxes.begin(), boxes.end(), box) - boxes.begin();
 }
 
 // What happens to the panel between two identical replies.
@@ -199,7 +202,7 @@ private slots:
     }
     if (secondLater) {
       state().LastReply = QString(Captures).replace(QStringLiteral("172445"), QStringLiteral("172446"));
-      shown.last() = QStringLiteral("17:24:46");
+      shown[statusIndex(c(), c().Text5[1])] = QStringLiteral("17:24:46");
     }
     const std::optional<StatusReading> again = showReply(display, state());
 

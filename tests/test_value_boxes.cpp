@@ -12,7 +12,7 @@ namespace {
 
 const design::ControlDesign &designOf(const QString &name) {
   for (const design::ControlDesign &control : design::controls())
-    if (QString::fromUtf8(control.name) == name)
+    if (control.name() == name)
       return control;
   qFatal("no control %s in the design", qPrintable(name));
 }

@@ -123,14 +123,6 @@ bool StatusDisplay::showsInState(const StatusReading &r) const {
 // The boxes a status reply writes; the window is built by the time the first reply comes.
 void StatusDisplay::watchBoxes() {
   watching_ = true;
-  const auto watch = [this](const auto &boxes) {
-    for (QLineEdit *box : boxes)
-      connect(box, &QLineEdit::textChanged, this, [this] { current_ = false; });
-  };
-  watch(form_.Text1);
-  watch(form_.Text2);
-  watch(form_.Text3);
-  watch(form_.Text5);
-  watch(form_.Text10);
-  watch(form_.Text11);
+  for (QLineEdit *box : design::replyBoxes(form_))
+    connect(box, &QLineEdit::textChanged, this, [this] { current_ = false; });
 }
