@@ -671,28 +671,29 @@ void TestBoardsim::comLinkLeftByAKilledBoardIsTakenOver() {
 
 void TestBoardsim::twoBoardsStartedAtOnceDoNotShareALink() {
   RuntimeDir runtime;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_RUNTIME_DIR", runtime.path());
-  QProcess boards[2];
-  for (QProcess &board : boards) {
-    board.setProcessEnvironment(env);
-    board.start(qEnvironmentVariable("BOARDPANEL_SIM"), {"--fast", "--com", "2"});
+  SimProcess boards[2] = {SimProcess({"--fast", "--com", "2"}), SimProcess({"--fast", "--com", "2"})};
+  for (SimProcess &board : boards) {
+    board.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    board.keepErrors();
   }
+  for (SimProcess &board : boards)
+    QVERIFY(board.launch());
   // One of them makes COM2, the other finds it made and does not start.
-  QProcess *running = nullptr;
+  SimProcess *running = nullptr;
   QVERIFY(QTest::qWaitFor([&] {
-    for (QProcess &board : boards)
-      if (board.state() == QProcess::NotRunning)
+    for (SimProcess &board : boards)
+      if (!board.running())
         running = &board == &boards[0] ? &boards[1] : &boards[0];
     return running != nullptr;
   }, 5000));
-  QProcess &refused = running == &boards[0] ? boards[1] : boards[0];
+  SimProcess &refused = running == &boards[0] ? boards[1] : boards[0];
+  QVERIFY(refused.waitForExit());
   QCOMPARE(refused.exitCode(), 1);
-  QVERIFY(refused.readAllStandardError().contains("--no-link"));
-  QVERIFY(running->canReadLine() || running->waitForReadyRead(5000));
-  QCOMPARE(linkTarget(runtime.link(2)), QString::fromUtf8(running->readLine()).trimmed());
-  running->terminate();
-  QVERIFY(running->waitForFinished(3000));
+  QVERIFY(refused.errors().contains("--no-link"));
+  QVERIFY(running->waitForDevice());
+  QCOMPARE(linkTarget(runtime.link(2)), running->device());
+  ::kill(running->pid(), SIGTERM);
+  QVERIFY(running->waitForExit(3000));
   QCOMPARE(running->exitCode(), 0);
   QVERIFY(!QFileInfo(runtime.link(2)).isSymLink());
 }

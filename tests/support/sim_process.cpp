@@ -18,7 +18,6 @@ extern char **environ;
 
 namespace {
 
-constexpr int StartTimeoutMs = 5000;
 constexpr int StopTimeoutMs = 3000;
 
 QString latin(const char *text) { return QString::fromLatin1(text); }
@@ -47,7 +46,7 @@ void SimProcess::setEnvironment(const QString &name, const QString &value) {
   environment_ << QFile::encodeName(name + QLatin1Char('=') + value);
 }
 
-bool SimProcess::start() {
+bool SimProcess::launch() {
   QString program = boardpanelSimPath();
   if (!program.contains(QLatin1Char('/')))
     program = QStandardPaths::findExecutable(program);
@@ -92,9 +91,12 @@ bool SimProcess::start() {
     return false;
   }
   reader_ = std::thread([this] { read(); });
+  return true;
+}
 
+bool SimProcess::waitForDevice(int timeoutMs) {
   std::unique_lock lock(mutex_);
-  arrived_.wait_for(lock, std::chrono::milliseconds(StartTimeoutMs), [this] { return deviceSeen_ || outputEnded_; });
+  arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return deviceSeen_ || outputEnded_; });
   return !device_.isEmpty();
 }
 

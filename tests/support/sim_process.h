@@ -38,7 +38,11 @@ public:
 
   // Starts the board and waits for its device path. False if it did not come up; a board that
   // refused to start has exited then (waitForExit, exitCode, errors tell how).
-  bool start();
+  bool start() { return launch() && waitForDevice(); }
+  // The two halves of start(), for boards that must start at the same moment: launch() returns
+  // once the process is there, waitForDevice() once it has said its device path (or has ended).
+  bool launch();
+  bool waitForDevice(int timeoutMs = 5000);
   // Ends the board if it still runs (SIGTERM, SIGKILL after 3 s) and waits for it.
   void stop();
   // Waits until the board has exited by itself and everything it printed has been read.
