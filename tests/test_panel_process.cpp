@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "link/io/port_lock.h"
+#include "tests/support/device_free.h"
 #include "tests/support/sim_process.h"
 
 #include <csignal>
