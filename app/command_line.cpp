@@ -24,6 +24,7 @@ struct WindowSystemOption {
   const char *description;
 };
 
+// clang-format off
 constexpr WindowSystemOption WindowSystemOptions[] = {
     {"platform", "name[:options]", QT_TRANSLATE_NOOP("CommandLine", "The window system plugin: xcb, wayland, offscreen, ...")},
     {"platformpluginpath", "path", QT_TRANSLATE_NOOP("CommandLine", "Where to look for window system plugins.")},
@@ -44,6 +45,7 @@ constexpr WindowSystemOption WindowSystemOptions[] = {
     {"dograb", nullptr, QT_TRANSLATE_NOOP("CommandLine", "Grab the mouse and the keyboard even under a debugger.")},
     {"sync", nullptr, QT_TRANSLATE_NOOP("CommandLine", "Talk to the X server synchronously (for debugging).")},
 };
+// clang-format on
 
 bool isWindowSystemOption(const QString &name) {
   for (const WindowSystemOption &option : WindowSystemOptions) {
@@ -108,7 +110,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   parser.addOption(record);
   parser.addPositionalArgument(QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT."), QStringLiteral("[PORT]"));
   // Known before parsing, so that the parser can list them.
-  const bool helpAll = arguments.contains(QStringLiteral("--help-all")) || arguments.contains(QStringLiteral("-help-all"));
+  const bool helpAll =
+      arguments.contains(QStringLiteral("--help-all")) || arguments.contains(QStringLiteral("-help-all"));
   addWindowSystemOptions(parser, helpAll);
 
   const QString program = programName(arguments);
@@ -145,7 +148,8 @@ int print(const Outcome &outcome) {
     text += '\n';
   std::FILE *stream = outcome.action == Outcome::Action::Fail ? stderr : stdout;
   errno = 0;
-  const bool written = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stream) == size_t(text.size());
+  const auto size = static_cast<size_t>(text.size());
+  const bool written = std::fwrite(text.constData(), 1, size, stream) == size;
   int error = errno;
   const bool flushed = std::fflush(stream) == 0;
   if ((written && flushed) || stream == stderr)

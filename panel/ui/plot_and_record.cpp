@@ -86,7 +86,8 @@ void PlotAndRecord::chooseRecordingFile() {
     return;
   }
   keepDialogSettingsOut();
-  auto *dialog = new QFileDialog(window_, tr("Record Readings"), QDir::homePath(), tr("CSV files (*.csv);;All files (*)"));
+  auto *dialog =
+      new QFileDialog(window_, tr("Record Readings"), QDir::homePath(), tr("CSV files (*.csv);;All files (*)"));
   // Qt's own dialog, the same on every desktop: a desktop's native one may add the file to
   // the user's recent files.
   dialog->setOption(QFileDialog::DontUseNativeDialog);

@@ -98,7 +98,8 @@ bool ReadingRecorder::openForAppending(const QString &path, QString *reason) {
       return false;
     }
   }
-  const int descriptor = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int descriptor =
+      ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     *reason = errno == ENXIO ? tr("it is a pipe that no program reads") : qt_error_string(errno);
     return false;
