@@ -22,6 +22,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
 #include "bench/bench_panel.h"
 
@@ -83,16 +84,17 @@ double meanCycleMs(const std::vector<bench::Line> &lines, double from, double to
 
 Run measure(const std::string &way, const std::string &delivery, bool chardelay, double warmup, double seconds,
             const std::string &dir) {
-  bench::Sim sim({"--delivery", delivery, "--inputs", "steady", "--no-link"}, true);
+  SimProcess sim({"--delivery", QString::fromStdString(delivery), "--inputs", "steady", "--no-link"});
   if (!sim.start())
     return {};
-  std::string port = sim.device();
+  const std::string device = sim.device().toStdString();
+  std::string port = device;
   pid_t ser2net = -1;
   if (way != "pty") {
     const int tcp = freePort();
     const std::string config = dir + "/ser2net.yaml";
     std::ofstream(config) << "connection: &board\n  accepter: " << (way == "rfc2217" ? "telnet(rfc2217)," : "")
-                          << "tcp,127.0.0.1," << tcp << "\n  connector: serialdev," << sim.device() << ",19200n81,local\n"
+                          << "tcp,127.0.0.1," << tcp << "\n  connector: serialdev," << device << ",19200n81,local\n"
                           << (chardelay ? "" : "  options:\n    chardelay: false\n");
     ser2net = bench::spawn("/bin/sh", {"-c", "exec ser2net -n -d -c " + config + " 2>/dev/null"}, {});
     for (int i = 0; i < 500 && !listening(tcp); ++i)
@@ -111,7 +113,7 @@ Run measure(const std::string &way, const std::string &delivery, bool chardelay,
     return run;
   run.ok = true;
   run.cpuPercent = 100 * cpu / (to - from);
-  run.cycleMs = meanCycleMs(sim.lines(), from, to);
+  run.cycleMs = meanCycleMs(bench::linesOf(sim), from, to);
   // ser2net ran for the warm-up and the measurement: its share per second of both.
   run.ser2netPercent = 100 * (ser2netAfter - ser2netBefore) / (warmup + seconds);
   return run;

@@ -76,7 +76,7 @@ void startHoldingOpen(QProcess &process, const QString &device) {
 
 } // namespace
 
-class PortLocks : public QObject {
+class TestPortLocks : public QObject {
   Q_OBJECT
 
   QStringList filesToRemove_;
@@ -443,5 +443,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(PortLocks)
+QTEST_MAIN(TestPortLocks)
 #include "test_port_locks.moc"

@@ -28,7 +28,7 @@ bool makeLink(const QString &target, const QString &link) {
 
 } // namespace
 
-class PortNameTest : public QObject {
+class TestPortName : public QObject {
   Q_OBJECT
 
   static void makeMode(const QString &path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
@@ -358,5 +358,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(PortNameTest)
+QTEST_GUILESS_MAIN(TestPortName)
 #include "test_port_name.moc"

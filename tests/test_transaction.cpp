@@ -14,7 +14,7 @@
 #include "tests/support/pty_peer.h"
 #include "tests/support/sim_process.h"
 
-class TransactionTest : public QObject {
+class TestTransaction : public QObject {
   Q_OBJECT
 
   struct Bench {
@@ -122,9 +122,11 @@ private slots:
   void windowEventsRunDuringTheWait() {
     Bench bench;
     QVERIFY(bench.open());
-    bench.peer.setResponder([](const QByteArray &) { return QList<Piece>{{150, "done\r"}}; });
+    // The reply comes halfway through the reply wait; a window's timer is due before it.
+    const int replyMs = int(timing::ReplyTimeout.count()) / 2;
+    bench.peer.setResponder([&](const QByteArray &) { return QList<Piece>{{replyMs, "done\r"}}; });
     bool handled = false;
-    QTimer::singleShot(40, [&] { handled = true; });
+    QTimer::singleShot(replyMs / 2, [&] { handled = true; });
     QCOMPARE(bench.link.SendCommand(protocol::statusRequest()), QStringLiteral("done\r"));
     QVERIFY(handled);
   }
@@ -232,7 +234,7 @@ private slots:
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(reply.right(1), QStringLiteral("\r"));
     QVERIFY(reply != protocol::NoReply);
-    QVERIFY2(elapsed < 200, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < timing::ReplyTimeout.count() * 2 / 3, qPrintable(QString::number(elapsed)));
   }
 
   // While a status reply cannot have crossed the line yet (the first 26 ms) the port is not
@@ -265,5 +267,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TransactionTest)
+QTEST_MAIN(TestTransaction)
 #include "test_transaction.moc"

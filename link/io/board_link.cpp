@@ -109,8 +109,10 @@ void BoardLink::await(Collected &reply, const std::vector<Stage> &stages, QDeadl
   while (!reply.complete && !cancelled_ && line_->isOpen()) {
     const bool staged = stage < stages.size();
     const EventWait::Outcome outcome = wait_.until(staged ? std::min(stages[stage].end, deadline) : deadline);
+    // Called from a handler inside this very wait, or on a thread without an event loop: no later
+    // wait could sleep either, so give up rather than spin.
     if (outcome == EventWait::Outcome::Interrupted)
-      cancelled_ = true;  // the application is quitting: no later wait could sleep either
+      cancelled_ = true;
     if (outcome == EventWait::Outcome::DeadlinePassed && staged && !deadline.hasExpired()) {
       (this->*stages[stage].then)();
       ++stage;

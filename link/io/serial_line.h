@@ -33,7 +33,6 @@ public:
   bool open(const QString &device);
   void close() override;
   bool isOpen() const override;
-  QString device() const { return device_; }
 
   // Drops what is waiting to go out and what has come in and not been taken.
   void discardPending() override;
