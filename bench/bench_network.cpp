@@ -103,7 +103,8 @@ Run measure(const std::string &way, const std::string &delivery, bool chardelay,
   }
   int status = 0;
   const double ser2netBefore = ser2net > 0 ? bench::otherProcessCpu(ser2net) : 0;
-  const std::string out = bench::capture(BENCH_PANEL_CLIENT, {port, std::to_string(warmup), std::to_string(seconds)}, status);
+  const std::string out =
+      bench::capture(BENCH_PANEL_CLIENT, {port, std::to_string(warmup), std::to_string(seconds)}, status);
   const double ser2netAfter = ser2net > 0 ? bench::otherProcessCpu(ser2net) : 0;
   bench::terminate(ser2net);
   sim.stop();
@@ -142,7 +143,7 @@ int main(int argc, char **argv) {
   const bool chardelay = args.text("--chardelay", "on") == "on";
   const std::string dir = bench::privateDirectory();
   if (!std::getenv("XDG_RUNTIME_DIR"))
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);  // the panel's Qt wants one
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1); // the panel's Qt wants one
   const std::vector<std::string> ways = {"pty", "rfc2217", "raw"};
 
   std::map<std::string, std::vector<Run>> results;
@@ -172,10 +173,11 @@ int main(int argc, char **argv) {
         cycleRatio.push_back(run.cycleMs / pty.cycleMs);
       }
     }
-    std::snprintf(detail, sizeof detail, "%% of one core, %s delivery, median of %zu runs: %s", delivery.c_str(), cpu.size(),
-                  list(cpu, 3).c_str());
+    std::snprintf(detail, sizeof detail, "%% of one core, %s delivery, median of %zu runs: %s", delivery.c_str(),
+                  cpu.size(), list(cpu, 3).c_str());
     bench::figure(way + "_panel_cpu_percent", median(cpu), 3, detail);
-    std::snprintf(detail, sizeof detail, "median of runs: %s; floor %.1f ms", list(cycle, 2).c_str(), bench::CycleFloorMs);
+    std::snprintf(detail, sizeof detail, "median of runs: %s; floor %.1f ms", list(cycle, 2).c_str(),
+                  bench::CycleFloorMs);
     bench::figure(way + "_cycle_ms", median(cycle), 2, detail);
     if (way == "pty")
       continue;

@@ -41,7 +41,9 @@ public:
         serve(client);
     });
   }
-  QString url(const char *scheme) const { return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(server_.serverPort()); }
+  QString url(const char *scheme) const {
+    return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(server_.serverPort());
+  }
 
 private:
   void serve(QTcpSocket *client) {
@@ -81,27 +83,39 @@ QStringList shownReadings(PanelDriver &panel) {
 QStringList pollWithEachComposer(PanelDriver &panel, const QString &port, SimProcess &sim) {
   const Form1Controls &c = panel.form.controls();
   panel.choosePort(port);
-  panel.once(0, [&] { return protocol::isStatusReply(panel.form.state().LastReply); }, [&] {
-    c.Command1[10]->click();  // output bit 2
-    panel.once(0, [&] { return sim.commands().contains(QStringLiteral("*O 04")); }, [&] {
-      c.Text5[0]->setText(QStringLiteral("2031-02-03"));
-      c.Text5[1]->setText(QStringLiteral("04:05:06"));
-      c.Command4->click();
-      panel.once(0, [&] { return sim.commands().contains(QStringLiteral("*C 310203 040506")); }, [&] {
-        c.Text4[0]->setText(QStringLiteral("ⅰ髙ｿ表示"));  // FA 40, FB FC, BF, 95 5C, 8E A6
-        c.Text4[1]->setText(QStringLiteral("net"));
-        c.Command5->click();
-        panel.once(0, [&] { return sim.commands().join('\n').contains(QStringLiteral("*L ⅰ髙ｿ表示")); }, [&] {
-          c.Text9[1]->setText(QStringLiteral("63"));
-          panel.once(0, [&] { return sim.commands().contains(QStringLiteral("*A 3F")); }, [&] {
-            // One more poll, so the boxes show the board after the last command.
-            const int seen = int(sim.commands().size());
-            panel.once(0, [&sim, seen] { return sim.commands().size() >= seen + 2; }, [&] { c.Command3->click(); });
-          });
-        });
+  panel.once(
+      0, [&] { return protocol::isStatusReply(panel.form.state().LastReply); },
+      [&] {
+        c.Command1[10]->click(); // output bit 2
+        panel.once(
+            0, [&] { return sim.commands().contains(QStringLiteral("*O 04")); },
+            [&] {
+              c.Text5[0]->setText(QStringLiteral("2031-02-03"));
+              c.Text5[1]->setText(QStringLiteral("04:05:06"));
+              c.Command4->click();
+              panel.once(
+                  0, [&] { return sim.commands().contains(QStringLiteral("*C 310203 040506")); },
+                  [&] {
+                    c.Text4[0]->setText(QStringLiteral("ⅰ髙ｿ表示")); // FA 40, FB FC, BF, 95 5C, 8E A6
+                    c.Text4[1]->setText(QStringLiteral("net"));
+                    c.Command5->click();
+                    panel.once(
+                        0, [&] { return sim.commands().join('\n').contains(QStringLiteral("*L ⅰ髙ｿ表示")); },
+                        [&] {
+                          c.Text9[1]->setText(QStringLiteral("63"));
+                          panel.once(
+                              0, [&] { return sim.commands().contains(QStringLiteral("*A 3F")); },
+                              [&] {
+                                // One more poll, so the boxes show the board after the last command.
+                                const int seen = int(sim.commands().size());
+                                panel.once(
+                                    0, [&sim, seen] { return sim.commands().size() >= seen + 2; },
+                                    [&] { c.Command3->click(); });
+                              });
+                        });
+                  });
+            });
       });
-    });
-  });
   panel.pressStart();
   return shownReadings(panel);
 }
@@ -139,7 +153,8 @@ private slots:
     const QStringList received = sim.commands();
     for (const char *command : {"*O 04", "*C 310203 040506", "*A 3F"})
       QVERIFY2(received.contains(command), qPrintable(received.join('\n')));
-    const QString lcd = QStringLiteral("*L ") + QStringLiteral("ⅰ髙ｿ表示").leftJustified(16) + QStringLiteral("net").leftJustified(16);
+    const QString lcd =
+        QStringLiteral("*L ") + QStringLiteral("ⅰ髙ｿ表示").leftJustified(16) + QStringLiteral("net").leftJustified(16);
     QVERIFY2(received.contains(lcd), qPrintable(received.join('\n')));
     QVERIFY2(received.count(QStringLiteral("*R")) >= 4, qPrintable(received.join('\n')));
     QVERIFY2(std::all_of(received.begin(), received.end(), [](const QString &c) { return c.startsWith('*'); }),
@@ -181,15 +196,18 @@ private slots:
     Ser2netProcess ser2net(sim.device());
     QVERIFY(ser2net.start());
     NetworkLine line;
-    QVERIFY2(line.open(portname::resolve(rfc2217 ? ser2net.rfc2217Url() : ser2net.rawUrl())), qPrintable(line.errorString()));
+    QVERIFY2(line.open(portname::resolve(rfc2217 ? ser2net.rfc2217Url() : ser2net.rawUrl())),
+             qPrintable(line.errorString()));
     for (int i = 0; i < 3; ++i) {
       line.discardPending();
       QVERIFY(line.output(protocol::encodeCommand(protocol::statusRequest())));
       QByteArray reply;
-      QVERIFY(QTest::qWaitFor([&] {
-        reply += line.input(1024);
-        return reply.endsWith("\xFF\xFF\xFFZ\r");
-      }, 2000));
+      QVERIFY(QTest::qWaitFor(
+          [&] {
+            reply += line.input(1024);
+            return reply.endsWith("\xFF\xFF\xFFZ\r");
+          },
+          2000));
       QCOMPARE(reply.size(), protocol::expectedReplyLength(protocol::statusRequest()) + 5);
       QVERIFY(reply.startsWith(":R"));
     }
@@ -222,7 +240,7 @@ private slots:
       sinceTick.start();
       ticker.start(100);
     });
-    constexpr int StopMs = 1200;  // a flood through ser2net keeps two cores busy: short
+    constexpr int StopMs = 1200; // a flood through ser2net keeps two cores busy: short
     panel.stopAt(StopMs);
     const qint64 took = panel.pressStart();
 
@@ -241,18 +259,29 @@ private slots:
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("shortestMs");
     QTest::addColumn<int>("longestMs");
-    QTest::newRow("unresolvable name") << "unresolvable" << "the host no-such-host.invalid is not known" << 0 << 2500;
-    QTest::newRow("refused") << "refused" << "nothing answers on port" << 0 << 1000;
-    QTest::newRow("accepts and never speaks") << "silent" << "does not speak RFC 2217 (for a raw TCP port use socket://" << 2900 << 4000;
-    QTest::newRow("closes at once after a line (RFC 2217)") << "line rfc2217"
-                                                            << "closed the connection at once: Port's device already in use" << 0 << 1000;
-    QTest::newRow("closes at once after a line (raw TCP)") << "line socket"
-                                                           << "closed the connection at once: Port's device already in use" << 0 << 1500;
-    QTest::newRow("ser2net's port held by another client") << "held" << "closed the connection at once: Port" << 0 << 1500;
-    QTest::newRow("another baud rate") << "9600" << "the server set the baud rate to 9600 instead of 19200" << 0 << 1000;
-    QTest::newRow("ser2net stopped while polling") << "stopped" << "the connection was lost" << 600 << 2500;
-    QTest::newRow("Stop during a connect") << "stop" << "connecting was stopped" << 250 << 800;
-    QTest::newRow("window closed during a connect") << "close" << "" << 250 << 800;
+    QTest::newRow("unresolvable name") << "unresolvable"
+                                       << "the host no-such-host.invalid is not known" << 0 << 2500;
+    QTest::newRow("refused") << "refused"
+                             << "nothing answers on port" << 0 << 1000;
+    QTest::newRow("accepts and never speaks")
+        << "silent"
+        << "does not speak RFC 2217 (for a raw TCP port use socket://" << 2900 << 4000;
+    QTest::newRow("closes at once after a line (RFC 2217)")
+        << "line rfc2217"
+        << "closed the connection at once: Port's device already in use" << 0 << 1000;
+    QTest::newRow("closes at once after a line (raw TCP)")
+        << "line socket"
+        << "closed the connection at once: Port's device already in use" << 0 << 1500;
+    QTest::newRow("ser2net's port held by another client") << "held"
+                                                           << "closed the connection at once: Port" << 0 << 1500;
+    QTest::newRow("another baud rate") << "9600"
+                                       << "the server set the baud rate to 9600 instead of 19200" << 0 << 1000;
+    QTest::newRow("ser2net stopped while polling") << "stopped"
+                                                   << "the connection was lost" << 600 << 2500;
+    QTest::newRow("Stop during a connect") << "stop"
+                                           << "connecting was stopped" << 250 << 800;
+    QTest::newRow("window closed during a connect") << "close"
+                                                    << "" << 250 << 800;
   }
 
   void failuresSayWhatHappened() {
@@ -285,7 +314,7 @@ private slots:
     if (kind == "held") {
       otherClient.connectToHost(QHostAddress::LocalHost, ser2net.rfc2217Port());
       QVERIFY(otherClient.waitForConnected(2000));
-      QVERIFY(QTest::qWaitFor([&] { return otherClient.bytesAvailable() > 0; }, 2000));  // it has the device
+      QVERIFY(QTest::qWaitFor([&] { return otherClient.bytesAvailable() > 0; }, 2000)); // it has the device
       port = ser2net.rawUrl();
     }
     panel->choosePort(port);
@@ -298,13 +327,13 @@ private slots:
     else if (kind == "stopped")
       panel->at(600, [&] { ser2net.stop(); });
     else
-      panel->stopAt(6000);  // only a safety net
+      panel->stopAt(6000); // only a safety net
 
     const qint64 took = panel->pressStart();
     QVERIFY2(took >= shortestMs && took <= longestMs, qPrintable(QString::number(took)));
     QVERIFY2(panel->rx().contains(message), qPrintable(panel->rx()));
     if (kind == "close") {
-      QVERIFY(!closed);  // ignored while the loop ran, then closed once idle
+      QVERIFY(!closed); // ignored while the loop ran, then closed once idle
       QVERIFY(!panel->form.isVisible());
     }
     QVERIFY(panel->startEnabled());

@@ -18,14 +18,17 @@ QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 const QByteArray Ser2netOpening = hex("fffb03fffd03fffb01fffe01fffd00fffb00fffd2c");
 // The client's answer to it: DONT ECHO, then the five settings.
 const QByteArray AnswerToOpening = hex("fffe01"
-                                       "fffa2c0100004b00fff0"  // SET-BAUDRATE 19200
-                                       "fffa2c0208fff0"        // SET-DATASIZE 8
-                                       "fffa2c0301fff0"        // SET-PARITY NONE
-                                       "fffa2c0401fff0"        // SET-STOPSIZE 1
-                                       "fffa2c0501fff0");      // SET-CONTROL no flow control
+                                       "fffa2c0100004b00fff0" // SET-BAUDRATE 19200
+                                       "fffa2c0208fff0"       // SET-DATASIZE 8
+                                       "fffa2c0301fff0"       // SET-PARITY NONE
+                                       "fffa2c0401fff0"       // SET-STOPSIZE 1
+                                       "fffa2c0501fff0");     // SET-CONTROL no flow control
 // ser2net's answers to the five settings, as it sends them.
-const QByteArray Ser2netAnswers = hex("fffa2c6500004b00fff0" "fffa2c6608fff0" "fffa2c6701fff0"
-                                      "fffa2c6801fff0" "fffa2c6901fff0");
+const QByteArray Ser2netAnswers = hex("fffa2c6500004b00fff0"
+                                      "fffa2c6608fff0"
+                                      "fffa2c6701fff0"
+                                      "fffa2c6801fff0"
+                                      "fffa2c6901fff0");
 
 struct Out {
   QByteArray data;
@@ -62,7 +65,11 @@ class TelnetTest : public QObject {
 private slots:
   void theClientOffersBinarySuppressGoAheadAndComPort() {
     Session session;
-    QCOMPARE(session.start(), hex("fffb00" "fffb03" "fffb2c" "fffd00" "fffd03"));
+    QCOMPARE(session.start(), hex("fffb00"
+                                  "fffb03"
+                                  "fffb2c"
+                                  "fffd00"
+                                  "fffd03"));
     QCOMPARE(session.state(), Session::State::Negotiating);
   }
 
@@ -103,29 +110,35 @@ private slots:
     QTest::newRow("doubled IAC split") << QByteArrayList{hex("41ff"), hex("ff42")} << hex("41ff42") << QByteArray();
     QTest::newRow("FF at the very end") << QByteArrayList{hex("0dff"), hex("ff")} << hex("0dff") << QByteArray();
     QTest::newRow("NUL after CR kept in binary mode") << QByteArrayList{hex("0d00")} << hex("0d00") << QByteArray();
-    QTest::newRow("unknown option asked of us") << QByteArrayList{hex("41fffd18"), hex("42")} << QByteArray("AB")
-                                                 << hex("fffc18");
+    QTest::newRow("unknown option asked of us")
+        << QByteArrayList{hex("41fffd18"), hex("42")} << QByteArray("AB") << hex("fffc18");
     QTest::newRow("unknown option offered") << QByteArrayList{hex("fffb05")} << QByteArray() << hex("fffe05");
-    QTest::newRow("verb split from its option") << QByteArrayList{hex("fffd"), hex("1f")} << QByteArray() << hex("fffc1f");
-    QTest::newRow("agreed option asked again: no answer") << QByteArrayList{hex("fffd00fffb03")} << QByteArray() << QByteArray();
-    QTest::newRow("unknown subnegotiation skipped") << QByteArrayList{hex("41fffa1801ffff02fff042")} << QByteArray("AB")
-                                                    << QByteArray();
-    QTest::newRow("subnegotiation split") << QByteArrayList{hex("41fffa18"), hex("01ff"), hex("f042")} << QByteArray("AB")
-                                          << QByteArray();
+    QTest::newRow("verb split from its option")
+        << QByteArrayList{hex("fffd"), hex("1f")} << QByteArray() << hex("fffc1f");
+    QTest::newRow("agreed option asked again: no answer")
+        << QByteArrayList{hex("fffd00fffb03")} << QByteArray() << QByteArray();
+    QTest::newRow("unknown subnegotiation skipped")
+        << QByteArrayList{hex("41fffa1801ffff02fff042")} << QByteArray("AB") << QByteArray();
+    QTest::newRow("subnegotiation split")
+        << QByteArrayList{hex("41fffa18"), hex("01ff"), hex("f042")} << QByteArray("AB") << QByteArray();
     QTest::newRow("overlong subnegotiation skipped")
-        << QByteArrayList{hex("fffa2c6b") + QByteArray(500, 'x') + hex("fff0") + "Z"} << QByteArray("Z") << QByteArray();
-    QTest::newRow("NOTIFY-LINESTATE ignored") << QByteArrayList{hex("fffa2c6a60fff0") + "A"} << QByteArray("A") << QByteArray();
-    QTest::newRow("NOTIFY-MODEMSTATE ignored") << QByteArrayList{hex("fffa2c6bb0fff0") + "A"} << QByteArray("A") << QByteArray();
-    QTest::newRow("NOTIFY-MODEMSTATE with an FF value") << QByteArrayList{hex("fffa2c6bffff"), hex("fff041")} << QByteArray("A")
-                                                        << QByteArray();
+        << QByteArrayList{hex("fffa2c6b") + QByteArray(500, 'x') + hex("fff0") + "Z"} << QByteArray("Z")
+        << QByteArray();
+    QTest::newRow("NOTIFY-LINESTATE ignored")
+        << QByteArrayList{hex("fffa2c6a60fff0") + "A"} << QByteArray("A") << QByteArray();
+    QTest::newRow("NOTIFY-MODEMSTATE ignored")
+        << QByteArrayList{hex("fffa2c6bb0fff0") + "A"} << QByteArray("A") << QByteArray();
+    QTest::newRow("NOTIFY-MODEMSTATE with an FF value")
+        << QByteArrayList{hex("fffa2c6bffff"), hex("fff041")} << QByteArray("A") << QByteArray();
     QTest::newRow("signature asked") << QByteArrayList{hex("fffa2c64fff0")} << QByteArray()
                                      << hex("fffa2c00") + "boardpanel" + hex("fff0");
-    QTest::newRow("server's own signature read") << QByteArrayList{hex("fffa2c64") + "ser2net" + hex("fff0")} << QByteArray()
-                                                 << QByteArray();
+    QTest::newRow("server's own signature read")
+        << QByteArrayList{hex("fffa2c64") + "ser2net" + hex("fff0")} << QByteArray() << QByteArray();
     QTest::newRow("NOP and GA dropped") << QByteArrayList{hex("41fff1fff942")} << QByteArray("AB") << QByteArray();
-    QTest::newRow("subnegotiation without SE") << QByteArrayList{hex("fffa1801fffd1841")} << QByteArray("A") << hex("fffc18");
-    QTest::newRow("a late answer to a setting changes nothing") << QByteArrayList{hex("fffa2c650000fa00fff0") + "A"}
-                                                                << QByteArray("A") << QByteArray();
+    QTest::newRow("subnegotiation without SE")
+        << QByteArrayList{hex("fffa1801fffd1841")} << QByteArray("A") << hex("fffc18");
+    QTest::newRow("a late answer to a setting changes nothing")
+        << QByteArrayList{hex("fffa2c650000fa00fff0") + "A"} << QByteArray("A") << QByteArray();
   }
 
   void answersAfterTheAgreement() {
@@ -144,14 +157,16 @@ private slots:
     QTest::addColumn<bool>("optionRefused");
     QTest::addColumn<int>("setting");
     QTest::addColumn<uint>("answered");
-    QTest::newRow("another baud rate") << Ser2netOpening + hex("fffa2c6500002580fff0") << false << int(Setting::BaudRate) << 9600u;
+    QTest::newRow("another baud rate") << Ser2netOpening + hex("fffa2c6500002580fff0") << false
+                                       << int(Setting::BaudRate) << 9600u;
     QTest::newRow("another data size") << Ser2netOpening + hex("fffa2c6500004b00fff0fffa2c6607fff0") << false
                                        << int(Setting::DataSize) << 7u;
     QTest::newRow("even parity") << Ser2netOpening + hex("fffa2c6703fff0") << false << int(Setting::Parity) << 3u;
     QTest::newRow("two stop bits") << Ser2netOpening + hex("fffa2c6802fff0") << false << int(Setting::StopSize) << 2u;
-    QTest::newRow("hardware flow control") << Ser2netOpening + hex("fffa2c6903fff0") << false << int(Setting::Control) << 3u;
-    QTest::newRow("baud rate with an FF byte") << Ser2netOpening + hex("fffa2c650000ffff00fff0") << false
-                                               << int(Setting::BaudRate) << 0xff00u;
+    QTest::newRow("hardware flow control")
+        << Ser2netOpening + hex("fffa2c6903fff0") << false << int(Setting::Control) << 3u;
+    QTest::newRow("baud rate with an FF byte")
+        << Ser2netOpening + hex("fffa2c650000ffff00fff0") << false << int(Setting::BaudRate) << 0xff00u;
     QTest::newRow("COM-PORT-OPTION refused") << hex("fffe2c") << true << 0 << 0u;
     QTest::newRow("COM-PORT-OPTION given up later") << Ser2netOpening + hex("fffe2c") << true << 0 << 0u;
   }
@@ -188,7 +203,7 @@ private slots:
 
   void dataGoingOut_data() {
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QByteArray>("agreed");      // binary agreed for the client's side
+    QTest::addColumn<QByteArray>("agreed"); // binary agreed for the client's side
     QTest::addColumn<QByteArray>("notAgreed");
     QTest::newRow("a command") << QByteArray("*R\r") << QByteArray("*R\r") << QByteArray("*R\r\0", 4);
     QTest::newRow("IAC doubled") << hex("ff41ff") << hex("ffff41ffff") << hex("ffff41ffff");

@@ -28,11 +28,16 @@ constexpr qsizetype LongestServerLine = 120;
 
 QString settingName(telnet::Setting setting) {
   switch (setting) {
-  case telnet::Setting::BaudRate: return NetworkLine::tr("baud rate");
-  case telnet::Setting::DataSize: return NetworkLine::tr("data bits");
-  case telnet::Setting::Parity: return NetworkLine::tr("parity");
-  case telnet::Setting::StopSize: return NetworkLine::tr("stop bits");
-  case telnet::Setting::Control: return NetworkLine::tr("flow control");
+  case telnet::Setting::BaudRate:
+    return NetworkLine::tr("baud rate");
+  case telnet::Setting::DataSize:
+    return NetworkLine::tr("data bits");
+  case telnet::Setting::Parity:
+    return NetworkLine::tr("parity");
+  case telnet::Setting::StopSize:
+    return NetworkLine::tr("stop bits");
+  case telnet::Setting::Control:
+    return NetworkLine::tr("flow control");
   }
   return {};
 }
@@ -123,7 +128,7 @@ void NetworkLine::onConnected() {
 }
 
 void NetworkLine::configureSocket() {
-  socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);  // a command goes out at once
+  socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1); // a command goes out at once
   socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
 #ifdef Q_OS_LINUX
   const int descriptor = static_cast<int>(socket_.socketDescriptor());
@@ -166,7 +171,7 @@ void NetworkLine::take() {
   if (early_.size() < LongestServerLine && connected_.isValid() && connected_.elapsed() < timing::ClosedAtOnce.count())
     early_.append(received_.mid(before, LongestServerLine - early_.size()));
   if (phase_ == Phase::Negotiating) {
-    received_.clear();  // nothing before the agreement is a reply
+    received_.clear(); // nothing before the agreement is a reply
     if (session_->state() == telnet::Session::State::Refused) {
       failOpen(refusalReason());
     } else if (session_->state() == telnet::Session::State::Ready) {
@@ -199,7 +204,7 @@ bool NetworkLine::send(const QByteArray &bytes) {
 qsizetype NetworkLine::sendDirectly(const QByteArray &bytes) {
 #ifdef Q_OS_UNIX
   if (socket_.bytesToWrite() > 0)
-    return 0;  // keep the order: Qt still holds bytes
+    return 0; // keep the order: Qt still holds bytes
   const int descriptor = static_cast<int>(socket_.socketDescriptor());
   qsizetype done = 0;
   while (done < bytes.size()) {
@@ -210,7 +215,7 @@ qsizetype NetworkLine::sendDirectly(const QByteArray &bytes) {
     else if (sent < 0 && errno == EINTR)
       continue;
     else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-      break;  // the system's buffer is full: Qt sends the rest when there is room
+      break; // the system's buffer is full: Qt sends the rest when there is room
     else
       return -1;
   }
@@ -259,8 +264,8 @@ void NetworkLine::loseLine(bool closedByServer) {
   keepLastWords();
   // A refusal is a line of text (CR LF, where the board ends its replies with a bare CR) and
   // all the server ever sent.
-  const bool atOnce = closedByServer && connected_.elapsed() < timing::ClosedAtOnce.count() && early_.contains('\n')
-                      && dataSeen_ == early_.size() && !serverLine().isEmpty();
+  const bool atOnce = closedByServer && connected_.elapsed() < timing::ClosedAtOnce.count() && early_.contains('\n') &&
+                      dataSeen_ == early_.size() && !serverLine().isEmpty();
   errorString_ = atOnce ? tr("%1: the server closed the connection at once: %2").arg(name_, serverLine())
                         : tr("%1: the connection was lost (the server went away or the network is down)").arg(name_);
   phase_ = Phase::Closed;
@@ -293,16 +298,25 @@ QString NetworkLine::timeoutReason() const {
   if (phase_ == Phase::Connecting)
     return tr("%1: no answer from %2 within %3 s").arg(name_, host_).arg(timing::ConnectTimeout.count() / 1000);
   if (!session_ || !session_->comPortAgreed())
-    return tr("%1: the server does not speak RFC 2217 (for a raw TCP port use socket://%2:%3)").arg(name_, host_).arg(port_);
+    return tr("%1: the server does not speak RFC 2217 (for a raw TCP port use socket://%2:%3)")
+        .arg(name_, host_)
+        .arg(port_);
   const telnet::Setting missing = session_->unconfirmed().value_or(telnet::Setting::BaudRate);
-  return tr("%1: the server did not confirm the %2 within %3 s").arg(name_, settingName(missing)).arg(timing::ConnectTimeout.count() / 1000);
+  return tr("%1: the server did not confirm the %2 within %3 s")
+      .arg(name_, settingName(missing))
+      .arg(timing::ConnectTimeout.count() / 1000);
 }
 
 QString NetworkLine::refusalReason() const {
   const telnet::Session::Refusal &refusal = session_->refusal();
   if (refusal.optionRefused)
-    return tr("%1: the server refused to set the serial line (RFC 2217); for a raw TCP port use socket://%2:%3").arg(name_, host_).arg(port_);
-  return tr("%1: the server set the %2 to %3 instead of %4").arg(name_, settingName(refusal.setting)).arg(refusal.answered).arg(refusal.asked);
+    return tr("%1: the server refused to set the serial line (RFC 2217); for a raw TCP port use socket://%2:%3")
+        .arg(name_, host_)
+        .arg(port_);
+  return tr("%1: the server set the %2 to %3 instead of %4")
+      .arg(name_, settingName(refusal.setting))
+      .arg(refusal.answered)
+      .arg(refusal.asked);
 }
 
 // The first line the server sent, printable characters only.
@@ -334,7 +348,7 @@ bool NetworkLine::output(const QByteArray &bytes) {
 QByteArray NetworkLine::input(qint64 maxBytes) {
   const QByteArray taken = received_.left(maxBytes);
   received_.remove(0, taken.size());
-  take();  // what waited in the socket for room
+  take(); // what waited in the socket for room
   return taken;
 }
 
@@ -344,7 +358,8 @@ void NetworkLine::holdUntil(int bytes) {
     return;
 #ifdef Q_OS_UNIX
   const int lowWater = std::max(hold, 1);
-  if (::setsockopt(static_cast<int>(socket_.socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &lowWater, sizeof lowWater) == 0)
+  if (::setsockopt(static_cast<int>(socket_.socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &lowWater, sizeof lowWater) ==
+      0)
     held_ = hold;
 #endif
 }

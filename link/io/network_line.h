@@ -73,13 +73,14 @@ private:
   EventWait wait_;
   std::optional<telnet::Session> session_;
   Phase phase_ = Phase::Closed;
-  QString name_;  // the port as the user named it
+  QString name_; // the port as the user named it
   QString host_;
   quint16 port_ = 0;
   QString errorString_;
-  QByteArray received_;  // serial data not yet taken, at most the receive buffer's size (RFC 2217 data is never longer than its bytes)
-  QByteArray early_;     // what the server sent first: its reason when it closes at once
-  qint64 dataSeen_ = 0;  // serial data received since connecting
+  QByteArray received_; // serial data not yet taken, at most the receive buffer's size (RFC 2217 data is never longer
+                        // than its bytes)
+  QByteArray early_;    // what the server sent first: its reason when it closes at once
+  qint64 dataSeen_ = 0; // serial data received since connecting
   QElapsedTimer connected_;
   bool aborted_ = false;
   int held_ = 0;

@@ -80,7 +80,8 @@ Resolved numberedPort(int number) {
 constexpr int HighestTcpPort = 65535;
 
 bool isHostName(QStringView host) {
-  static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9_-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9_-]*[A-Za-z0-9])?)*\\.?$"));
+  static const QRegularExpression name(
+      QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9_-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9_-]*[A-Za-z0-9])?)*\\.?$"));
   return host.size() <= 253 && name.match(host).hasMatch();
 }
 
@@ -104,7 +105,8 @@ Resolved networkPort(const QString &text, const QString &chooserText) {
   else if (scheme == QLatin1String("socket"))
     transport = Transport::RawTcp;
   else
-    return refusedUrl(chooserText, PortName::tr("unknown kind of port \"%1://\" (use rfc2217:// or socket://)").arg(text.left(mark)));
+    return refusedUrl(
+        chooserText, PortName::tr("unknown kind of port \"%1://\" (use rfc2217:// or socket://)").arg(text.left(mark)));
 
   const QString rest = text.mid(mark + 3);
   QString host;
@@ -138,7 +140,8 @@ Resolved networkPort(const QString &text, const QString &chooserText) {
     return refusedUrl(chooserText, PortName::tr("the port number is missing (write it as %1://HOST:PORT)").arg(scheme));
   bool ok = false;
   const int number = port.toInt(&ok);
-  const bool digitsOnly = std::all_of(port.cbegin(), port.cend(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
+  const bool digitsOnly =
+      std::all_of(port.cbegin(), port.cend(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
   if (!digitsOnly)
     return refusedUrl(chooserText, PortName::tr("\"%1\" is not a port number").arg(port));
   if (!ok || number < 1 || number > HighestTcpPort)

@@ -35,7 +35,8 @@ struct Resolved {
   Resolved(QString device = {}, QString error = {}, QString note = {})
       : device(std::move(device)), error(std::move(error)), note(std::move(note)) {}
 
-  QString device;   // what is handed to the serial port, or the URL as typed (blanks around it cut); empty when `error` is set
+  QString device;   // what is handed to the serial port, or the URL as typed (blanks around it cut); empty when `error`
+                    // is set
   QString error;    // a plain reason when the text names no port
   QString note;     // what the user may want to know if the open fails (an ignored link directory)
   Transport transport = Transport::Serial;

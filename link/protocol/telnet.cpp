@@ -4,13 +4,11 @@ namespace telnet {
 
 namespace {
 
-constexpr qsizetype LongestSubnegotiation = 64;  // the longest COM-PORT-OPTION answer is 6 bytes
+constexpr qsizetype LongestSubnegotiation = 64; // the longest COM-PORT-OPTION answer is 6 bytes
 constexpr quint8 Cr = '\r';
 constexpr quint8 Nul = 0;
 
-bool weDo(quint8 opt) {
-  return opt == option::Binary || opt == option::SuppressGoAhead || opt == option::ComPort;
-}
+bool weDo(quint8 opt) { return opt == option::Binary || opt == option::SuppressGoAhead || opt == option::ComPort; }
 bool weLetThemDo(quint8 opt) { return opt == option::Binary || opt == option::SuppressGoAhead; }
 
 void appendVerb(QByteArray &out, quint8 command, quint8 opt) {
@@ -68,7 +66,7 @@ void Session::byteIn(quint8 c, QByteArray &data, QByteArray &reply) {
   case Parse::DataCr:
     parse_ = Parse::Data;
     if (c == Nul && !dataIsBinary())
-      return;  // CR NUL is a bare CR outside binary mode
+      return; // CR NUL is a bare CR outside binary mode
     [[fallthrough]];
   case Parse::Data:
     if (c == byte::Iac) {
@@ -91,7 +89,7 @@ void Session::byteIn(quint8 c, QByteArray &data, QByteArray &reply) {
       subOverflow_ = false;
       parse_ = Parse::Sub;
     } else {
-      parse_ = Parse::Data;  // NOP, GA, a stray SE or a byte no command: nothing for the data
+      parse_ = Parse::Data; // NOP, GA, a stray SE or a byte no command: nothing for the data
     }
     return;
   case Parse::Verb:
@@ -194,7 +192,7 @@ void Session::subnegotiation(QByteArray &reply) {
   const quint8 command = quint8(sub_[1]);
   const QByteArrayView value = QByteArrayView(sub_).sliced(2);
   if (command == comport::ServerOffset + comport::Signature && value.isEmpty()) {
-    appendComPort(reply, comport::Signature, "boardpanel");  // the server asks who we are
+    appendComPort(reply, comport::Signature, "boardpanel"); // the server asks who we are
     return;
   }
   comPortAnswer(command, value);
@@ -230,11 +228,16 @@ void Session::comPortAnswer(quint8 command, QByteArrayView value) {
 
 quint32 Session::asked(Setting setting) const {
   switch (setting) {
-  case Setting::BaudRate: return settings_.baudRate;
-  case Setting::DataSize: return settings_.dataBits;
-  case Setting::Parity: return comport::ParityNone;
-  case Setting::StopSize: return settings_.stopBits;
-  case Setting::Control: return comport::NoFlowControl;
+  case Setting::BaudRate:
+    return settings_.baudRate;
+  case Setting::DataSize:
+    return settings_.dataBits;
+  case Setting::Parity:
+    return comport::ParityNone;
+  case Setting::StopSize:
+    return settings_.stopBits;
+  case Setting::Control:
+    return comport::NoFlowControl;
   }
   return 0;
 }

@@ -49,7 +49,7 @@ inline constexpr quint8 PurgeData = 12;
 inline constexpr quint8 ServerOffset = 100;
 inline constexpr quint8 ParityNone = 1;
 inline constexpr quint8 NoFlowControl = 1;
-inline constexpr quint8 PurgeReceiveBuffer = 1;  // the access server's buffer of bytes from the device
+inline constexpr quint8 PurgeReceiveBuffer = 1; // the access server's buffer of bytes from the device
 } // namespace comport
 
 // The settings the client asks for, in the order it asks.
@@ -59,7 +59,7 @@ inline constexpr int SettingCount = 5;
 struct LineSettings {
   quint32 baudRate = 19200;
   quint8 dataBits = 8;
-  quint8 stopBits = 1;  // parity none and no flow control are fixed
+  quint8 stopBits = 1; // parity none and no flow control are fixed
 };
 
 class Session {
@@ -67,8 +67,8 @@ public:
   enum class State { Negotiating, Ready, Refused };
   // Why a session was refused.
   struct Refusal {
-    bool optionRefused = false;  // the server does not do COM-PORT-OPTION
-    Setting setting = Setting::BaudRate;  // else: the setting answered with another value
+    bool optionRefused = false;          // the server does not do COM-PORT-OPTION
+    Setting setting = Setting::BaudRate; // else: the setting answered with another value
     quint32 asked = 0;
     quint32 answered = 0;
   };
@@ -115,11 +115,11 @@ private:
   Refusal refusal_;
   Parse parse_ = Parse::Data;
   quint8 verb_ = 0;
-  QByteArray sub_;  // the subnegotiation under way, IAC undoubled, at most a few dozen bytes
+  QByteArray sub_; // the subnegotiation under way, IAC undoubled, at most a few dozen bytes
   bool subOverflow_ = false;
   bool settingsAsked_ = false;
-  std::array<Side, 256> us_{};    // options the client performs
-  std::array<Side, 256> them_{};  // options the server performs
+  std::array<Side, 256> us_{};   // options the client performs
+  std::array<Side, 256> them_{}; // options the server performs
   std::array<bool, SettingCount> confirmed_{};
   std::array<quint32, SettingCount> answered_{};
 };
