@@ -32,7 +32,7 @@ const QByteArray AnswersWith9600 = QByteArray::fromHex("fffa2c6500002580fff0fffa
 // A server on the test's own thread: what it does with each client is the test's.
 class ScriptedServer : public QObject {
 public:
-  enum class Script { NeverSpeaks, LineThenClose, AnotherBaudRate };
+  enum class Script { NeverSpeaks, LineThenClose, AnotherBaudRate, NeverConfirms };
 
   explicit ScriptedServer(Script script) : script_(script) {
     server_.listen(QHostAddress::LocalHost, 0);
@@ -54,6 +54,9 @@ private:
     case Script::LineThenClose:
       client->write("Port's device already in use\r\n");
       client->disconnectFromHost();
+      break;
+    case Script::NeverConfirms:
+      client->write(Opening); // agrees to COM-PORT-OPTION, then answers no setting
       break;
     case Script::AnotherBaudRate:
       client->write(Opening);
@@ -274,6 +277,8 @@ private slots:
         << "closed the connection at once: Port's device already in use" << 0 << 1500;
     QTest::newRow("ser2net's port held by another client") << "held"
                                                            << "closed the connection at once: Port" << 0 << 1500;
+    QTest::newRow("settings never confirmed") << "unconfirmed"
+                                              << "the server did not confirm the baud rate within 3 s" << 2900 << 4000;
     QTest::newRow("another baud rate") << "9600"
                                        << "the server set the baud rate to 9600 instead of 19200" << 0 << 1000;
     QTest::newRow("ser2net stopped while polling") << "stopped"
@@ -297,6 +302,8 @@ private slots:
     const auto server = [&kind] {
       if (kind.startsWith("line"))
         return ScriptedServer::Script::LineThenClose;
+      if (kind == "unconfirmed")
+        return ScriptedServer::Script::NeverConfirms;
       return kind == "9600" ? ScriptedServer::Script::AnotherBaudRate : ScriptedServer::Script::NeverSpeaks;
     };
     ScriptedServer scripted(server());
