@@ -295,10 +295,12 @@ private slots:
     QFETCH(int, shortestMs);
     QFETCH(int, longestMs);
 
+    // The board and ser2net, for the rows that reach them.
+    const bool needsBoard = kind == "stopped" || kind == "held";
     SimProcess sim(SteadyBoard);
-    QVERIFY(sim.start());
+    QVERIFY(!needsBoard || sim.start());
     Ser2netProcess ser2net(sim.device());
-    QVERIFY(ser2net.start());
+    QVERIFY(!needsBoard || ser2net.start());
     const auto server = [&kind] {
       if (kind.startsWith("line"))
         return ScriptedServer::Script::LineThenClose;
