@@ -155,7 +155,7 @@ void TestPlotAndRecord::everyDecodedReplyIsOneRow() {
   // The last row holds what the boxes show.
   const Form1Controls &c = panel.form.controls();
   const QList<QByteArray> last = written.back().split(',');
-  QCOMPARE(last.size(), qsizetype(17));
+  QCOMPARE(static_cast<std::size_t>(last.size()), csv::columns().size());
   const QStringList boxes{c.Text1[1]->text(), c.Text1[0]->text(), c.Text10[0]->text(), c.Text10[1]->text(),
                           c.Text11[0]->text(), c.Text11[1]->text(), c.Text2[0]->text(), c.Text2[1]->text(),
                           c.Text2[2]->text(), c.Text2[3]->text(), c.Text3[0]->text(), c.Text3[1]->text(),
