@@ -1,13 +1,17 @@
 // The recording's rows for any status reply: read back by a CSV reader of its own (RFC 4180),
-// every row must hold exactly the fields of the header, one per column, each the text the panel shows,
-// in UTF-8, ended by the one CR LF; and the plot's sample of the reading must be its values.
+// every row must hold exactly the fields of the header, one per column, each the text the panel
+// shows, in UTF-8, ended by the one CR LF; its JSON must be one object of the same columns; and the
+// plot's sample of the reading must be its values.
 
 #include "fuzz/fuzz_support.h"
 
 #include "panel/core/reading_csv.h"
+#include "panel/core/reading_json.h"
 #include "panel/core/reading_history.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -82,6 +86,13 @@ void checkRow(QStringView reply) {
   QStringList header;
   FUZZ_CHECK(readRecord(QString::fromLatin1(csv::header()), &header) && header.size() == expected.size(),
              "header and row differ in length");
+
+  // The published form of the same reading: one JSON object, a member per column.
+  QJsonParseError error;
+  const QJsonDocument published = QJsonDocument::fromJson(json::reading(at, *r), &error);
+  FUZZ_CHECK(error.error == QJsonParseError::NoError && published.isObject() &&
+                 published.object().size() == expected.size(),
+             "the JSON of reply " + show(reply) + " is not one object of every column");
 
   const PlotSample s = plotSample(1.5, *r);
   for (int k = 0; k < 4; ++k)
