@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <memory>
 
 #include "app/command_line.h"
 #include "i18n/translations.h"
@@ -50,7 +51,7 @@ int main(int argc, char *argv[]) {
   QCoreApplication::setApplicationName(QStringLiteral("boardpanel"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BOARDPANEL_VERSION));
   const QStringList arguments = argumentList(argc, argv);
-  const commandline::Outcome outcome = commandline::parsePanelArguments(arguments);
+  commandline::Outcome outcome = commandline::parsePanelArguments(arguments);
   if (outcome.action != commandline::Outcome::Action::Run)
     return answerWithoutWindow(argc, argv, arguments);
 
@@ -59,6 +60,13 @@ int main(int argc, char *argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("boardpanel"));
   QApplication::setWindowIcon(windowIcon());
   Form1 form;
+  // Made after the window, so it goes first: it says "offline" once polling is over.
+  std::unique_ptr<publish::MqttPublisher> publisher;
+  if (outcome.options.broker) {
+    publisher = std::make_unique<publish::MqttPublisher>(std::move(*outcome.options.broker));
+    outcome.options.broker.reset();
+    form.publishTo(*publisher);
+  }
   applyOptions(outcome.options, form);
   // A signal to end is a request to close the window: Form1 lets a running loop finish first.
   QuitSignals quitSignals;

@@ -14,6 +14,8 @@ packages=(
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
   xvfb xdotool x11-utils python3  # the real-window test
   dpkg-dev scdoc lintian appstream  # the Debian package: build flags, man pages, its checks
+  libmosquitto-dev                # publishing to an MQTT broker (the run-time libmosquitto1 follows)
+  mosquitto mosquitto-clients     # the broker and its clients, for the publishing tests
 )
 if [[ "${1:-}" == "--screen" ]]; then
   packages+=(imagemagick)

@@ -15,8 +15,11 @@ void PollingLoop::start() {
   state_.ClockEdited = false;
   polling_ = true;
 
-  if (line_.isOpen() || openChosenPort())
+  if (line_.isOpen() || openChosenPort()) {
+    emit started();
     runCycles();
+    emit stopped();
+  }
 
   line_.close();
   state_.Running = false;

@@ -32,6 +32,9 @@ public:
 signals:
   // A status reply was decoded and shown: the one place every reading passes.
   void statusDecoded(const StatusReading &reading);
+  // The chosen port is open and the cycles run; stopped() follows when they end.
+  void started();
+  void stopped();
 
 private:
   bool openChosenPort();
