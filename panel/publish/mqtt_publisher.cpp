@@ -177,7 +177,7 @@ void MqttPublisher::onConnect(mosquitto *, void *self, int rc) {
         QT_TR_NOOP("the broker rejected the client's name"),
         QT_TR_NOOP("the broker is not available"),
         QT_TR_NOOP("wrong user name or password"),
-        QT_TR_NOOP("not authorised"),
+        QT_TR_NOOP("not authorised (a wrong user name or password, or a user the broker does not let in)"),
     };
     const QString reason = rc > 0 && rc < int(std::size(reasons)) ? tr(reasons[rc]) : QString::fromUtf8(mosquitto_connack_string(rc));
     publisher->refusal_ = tr("The broker refused the login: %1.").arg(reason);
