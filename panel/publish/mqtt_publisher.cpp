@@ -6,7 +6,11 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <mosquitto.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include "panel/core/reading_json.h"
 
@@ -34,6 +38,26 @@ QByteArray clientId() {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Holds back what is written to the socket until it goes out of scope, as one send.
+class Cork {
+public:
+  explicit Cork(int socket) : socket_(socket) { set(1); }
+  ~Cork() { set(0); }
+  Cork(const Cork &) = delete;
+  Cork &operator=(const Cork &) = delete;
+
+private:
+  void set(int on) {
+#ifdef TCP_CORK
+    if (socket_ >= 0)
+      setsockopt(socket_, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+#else
+    Q_UNUSED(on);
+#endif
+  }
+  int socket_;
+};
+
 } // namespace
 
 MqttPublisher::MqttPublisher(BrokerSettings settings, QObject *parent)
@@ -58,9 +82,9 @@ MqttPublisher::MqttPublisher(BrokerSettings settings, QObject *parent)
   retry_.setSingleShot(true);
   connect(&retry_, &QTimer::timeout, this, &MqttPublisher::connectNow);
   connectDeadline_.setSingleShot(true);
-  connect(&connectDeadline_, &QTimer::timeout, this, [this] {
-    onConnectionLost(MOSQ_ERR_TIMEOUT, 0);
-  });
+  connect(&connectDeadline_, &QTimer::timeout, this, [this] { onConnectionLost(MOSQ_ERR_TIMEOUT, 0); });
+  lastFlush_.setSingleShot(true);
+  connect(&lastFlush_, &QTimer::timeout, this, &MqttPublisher::flush);
   connectNow();
 }
 
@@ -75,6 +99,7 @@ MqttPublisher::~MqttPublisher() {
 }
 
 void MqttPublisher::flushBeforeLeaving() {
+  flush();
   setPolling(false);
   mosquitto_disconnect(client_);
   // The socket is non-blocking and these few bytes fit into it; a broker that does not take
@@ -89,11 +114,30 @@ void MqttPublisher::publishReading(const StatusReading &reading) {
     ++dropped_;
     return;
   }
-  queue_.enqueue(json::reading(QDateTime::currentDateTime(), reading));
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  queue_.enqueue({now, reading});
   if (queue_.size() > QueueLimit) {
     queue_.dequeue();
     ++dropped_;
   }
+  if (!lastFlush_.isActive())
+    lastFlush_.start(2 * BatchDelay);
+  if (now - queue_.head().msecs >= BatchDelay.count())
+    postFlush();
+}
+
+void MqttPublisher::postFlush() {
+  // Not now, inside the poll cycle, but in the wait that ends it.
+  if (std::exchange(flushPosted_, true))
+    return;
+  QMetaObject::invokeMethod(this, &MqttPublisher::flush, Qt::QueuedConnection);
+}
+
+void MqttPublisher::flush() {
+  flushPosted_ = false;
+  lastFlush_.stop();
+  if (state_ != State::Connected)
+    return;
   feedLibrary();
   if (writable_)
     writable_->setEnabled(mosquitto_want_write(client_));
@@ -203,6 +247,7 @@ void MqttPublisher::onConnectionLost(int rc, int error) {
   connectDeadline_.stop();
   dropped_ += quint64(queue_.size());
   queue_.clear();
+  lastFlush_.stop();
   handed_ = 0;
   QString reason;
   if (!refusal_.isEmpty())
@@ -246,9 +291,13 @@ void MqttPublisher::setState(State state) {
 }
 
 void MqttPublisher::feedLibrary() {
+  if (queue_.isEmpty() || handed_ >= HandedLimit || mosquitto_want_write(client_))
+    return;
   const QByteArray topic = url_.readingTopic().toUtf8();
+  const Cork cork(mosquitto_socket(client_));
   while (!queue_.isEmpty() && handed_ < HandedLimit && !mosquitto_want_write(client_)) {
-    const QByteArray payload = queue_.dequeue();
+    const Waiting waiting = queue_.dequeue();
+    const QByteArray payload = json::reading(QDateTime::fromMSecsSinceEpoch(waiting.msecs), waiting.reading);
     if (mosquitto_publish(client_, nullptr, topic.constData(), int(payload.size()), payload.constData(), qos_, false) ==
         MOSQ_ERR_SUCCESS)
       ++handed_;
@@ -260,6 +309,7 @@ void MqttPublisher::feedLibrary() {
 void MqttPublisher::publishState() {
   if (state_ != State::Connected)
     return;
+  feedLibrary();  // the readings before it go first
   const QByteArray topic = url_.stateTopic().toUtf8();
   const QByteArray &text = polling_ ? Online : Offline;
   if (mosquitto_publish(client_, nullptr, topic.constData(), int(text.size()), text.constData(), qos_, true) == MOSQ_ERR_SUCCESS)

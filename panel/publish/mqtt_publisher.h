@@ -29,6 +29,9 @@ inline constexpr std::chrono::milliseconds LastRetry = 30s;   // the pause grows
 inline constexpr std::chrono::milliseconds ConnectTimeout = 10s;  // a broker that never answers
 inline constexpr int KeepAliveSeconds = 30;
 inline constexpr int QueueLimit = 1000;  // readings waiting for the broker; the oldest go first
+// Readings go out together, a few at a time: one send to the broker costs far more than the
+// bytes in it. A reading waits this long at most while polling goes on, twice as long after.
+inline constexpr std::chrono::milliseconds BatchDelay = 200ms;
 
 struct BrokerSettings {
   BrokerUrl url;
@@ -80,6 +83,8 @@ private:
   void onConnectionLost(int rc, int error);
   void fail(const QString &reason);
   void setState(State state);
+  void postFlush();
+  void flush();
   void feedLibrary();
   void publishState();
   void flushBeforeLeaving();
@@ -100,7 +105,13 @@ private:
   QTimer misc_;          // keep-alive
   QTimer retry_;
   QTimer connectDeadline_;
-  QQueue<QByteArray> queue_;
+  QTimer lastFlush_;     // for the readings no later reading takes along
+  bool flushPosted_ = false;
+  struct Waiting {
+    qint64 msecs;  // the computer's time when it was decoded
+    StatusReading reading;
+  };
+  QQueue<Waiting> queue_;
   int handed_ = 0;       // published into the library and not yet sent (QoS 0) or acknowledged (QoS 1)
   quint64 dropped_ = 0;
 };
