@@ -77,7 +77,8 @@ MqttPublisher::MqttPublisher(BrokerSettings settings, QObject *parent)
   if (url_.tls)
     mosquitto_int_option(client_, MOSQ_OPT_TLS_USE_OS_CERTS, 1);  // the host name is checked by default
 
-  misc_.setInterval(1s);
+  // The library's keep-alive needs a look well within KeepAliveSeconds, not more.
+  misc_.setInterval(5s);
   connect(&misc_, &QTimer::timeout, this, [this] { afterIo(mosquitto_loop_misc(client_)); });
   retry_.setSingleShot(true);
   connect(&retry_, &QTimer::timeout, this, &MqttPublisher::connectNow);

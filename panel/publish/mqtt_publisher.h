@@ -31,7 +31,7 @@ inline constexpr int KeepAliveSeconds = 30;
 inline constexpr int QueueLimit = 1000;  // readings waiting for the broker; the oldest go first
 // Readings go out together, a few at a time: one send to the broker costs far more than the
 // bytes in it. A reading waits this long at most while polling goes on, twice as long after.
-inline constexpr std::chrono::milliseconds BatchDelay = 200ms;
+inline constexpr std::chrono::milliseconds BatchDelay = 500ms;
 
 struct BrokerSettings {
   BrokerUrl url;
