@@ -16,6 +16,7 @@ packages=(
   dpkg-dev scdoc lintian appstream  # the Debian package: build flags, man pages, its checks
   libmosquitto-dev                # publishing to an MQTT broker (the run-time libmosquitto1 follows)
   mosquitto mosquitto-clients     # the broker and its clients, for the publishing tests
+  openssl                         # the TLS test makes its own certificates
 )
 if [[ "${1:-}" == "--screen" ]]; then
   packages+=(imagemagick)

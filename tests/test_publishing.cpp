@@ -1,7 +1,8 @@
 // Publishing to a real mosquitto broker started by the test: the real program polling the
 // simulated board sends each reading as the recording writes it, says online and offline (also
 // through its last will when killed), polls on as before while the broker is away and comes
-// back by itself; a login with a password file, where the password shows nowhere.
+// back by itself; a login with a password file, where the password shows nowhere; TLS that
+// checks the broker's certificate and name.
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include "panel/core/reading_csv.h"
 #include "panel/publish/mqtt_publisher.h"
 #include "tests/support/broker_process.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/sim_process.h"
 
 namespace {
@@ -104,6 +106,8 @@ private slots:
   void passwordLogin_data();
   void passwordLogin();
   void passwordShowsNowhere();
+  void tlsChecksTheCertificateAndTheName_data();
+  void tlsChecksTheCertificateAndTheName();
 };
 
 void TestPublishing::eachReadingIsTheRecordedRow() {
@@ -281,6 +285,37 @@ void TestPublishing::passwordShowsNowhere() {
   broker.stop();
   QVERIFY(!broker.log().contains(Alice.password));
   QVERIFY(broker.log().contains(QStringLiteral("u'alice'")));  // the log does name the user
+}
+
+void TestPublishing::tlsChecksTheCertificateAndTheName_data() {
+  QTest::addColumn<QString>("host");
+  QTest::addColumn<bool>("trusted");  // the test's certificate authority among the system's
+  QTest::addColumn<bool>("connects");
+  QTest::newRow("trusted, made out to the name") << "localhost" << true << true;
+  QTest::newRow("signed by an authority the system does not know") << "localhost" << false << false;
+  QTest::newRow("made out to another name than the address") << "127.0.0.1" << true << false;
+}
+
+// The system's certificate authorities are OpenSSL's default ones, which SSL_CERT_FILE names.
+void TestPublishing::tlsChecksTheCertificateAndTheName() {
+  QFETCH(QString, host);
+  QFETCH(bool, trusted);
+  QFETCH(bool, connects);
+  BrokerProcess broker;
+  QVERIFY(broker.useTls());
+  QVERIFY(broker.start());
+  const ScopedEnv authorities("SSL_CERT_FILE", trusted ? std::optional(broker.caFile().toUtf8()) : std::nullopt);
+  const QString url = QStringLiteral("mqtts://%1:%2/tls").arg(host).arg(broker.port());
+  publish::MqttPublisher publisher({*publish::parseBrokerUrl(url).url, {}, 0});
+  QSignalSpy failures(&publisher, &publish::MqttPublisher::failed);
+  if (connects) {
+    QTRY_COMPARE_WITH_TIMEOUT(publisher.state(), publish::MqttPublisher::State::Connected, 10000);
+  } else {
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, 10000);
+    const QString text = failures.first().first().toString();
+    QVERIFY2(text.startsWith(QStringLiteral("The secure connection failed")), qPrintable(text));
+    QVERIFY(publisher.state() != publish::MqttPublisher::State::Connected);
+  }
 }
 
 QTEST_GUILESS_MAIN(TestPublishing)

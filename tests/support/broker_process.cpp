@@ -22,6 +22,17 @@ bool takesConnections(quint16 port) {
   return socket.waitForConnected(200);
 }
 
+bool run(const QString &program, const QStringList &arguments, const QString &folder) {
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, arguments);
+  const bool ok = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  if (!ok)
+    qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(u' ')), process.readAll().constData());
+  return ok;
+}
+
 } // namespace
 
 QString boardpanelPath() {
@@ -35,6 +46,20 @@ BrokerProcess::BrokerProcess(std::optional<Login> login) : login_(std::move(logi
 
 BrokerProcess::~BrokerProcess() { stop(); }
 
+bool BrokerProcess::useTls() {
+  const QString folder = dir_.path();
+  const QStringList key{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+  QFile extensions(dir_.filePath(QStringLiteral("server.ext")));
+  if (!extensions.open(QIODevice::WriteOnly) || extensions.write("subjectAltName=DNS:localhost\n") < 0)
+    return false;
+  extensions.close();
+  tls_ = run("openssl", QStringList{"req", "-x509"} + key + QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj", "/CN=boardpanel test CA"}, folder) &&
+         run("openssl", QStringList{"req"} + key + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"}, folder) &&
+         run("openssl", {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial",
+                         "-out", "server.crt", "-days", "2", "-extfile", "server.ext"}, folder);
+  return tls_;
+}
+
 bool BrokerProcess::writeConfig() {
   QFile config(dir_.filePath(QStringLiteral("mosquitto.conf")));
   if (!config.open(QIODevice::WriteOnly))
@@ -44,6 +69,9 @@ bool BrokerProcess::writeConfig() {
   QByteArray text = "listener " + QByteArray::number(port_) + " 127.0.0.1\n"
                     "persistence false\nlog_type all\nlog_dest file " + dir_.filePath(QStringLiteral("mosquitto.log")).toUtf8() +
                     "\nuser " + QByteArray(user ? user->pw_name : "root") + "\n";
+  if (tls_)
+    text += "cafile " + caFile().toUtf8() + "\ncertfile " + dir_.filePath(QStringLiteral("server.crt")).toUtf8() +
+            "\nkeyfile " + dir_.filePath(QStringLiteral("server.key")).toUtf8() + "\n";
   if (login_) {
     const QString passwords = dir_.filePath(QStringLiteral("passwords"));
     QProcess passwd;

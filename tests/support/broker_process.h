@@ -23,6 +23,11 @@ public:
   BrokerProcess(const BrokerProcess &) = delete;
   BrokerProcess &operator=(const BrokerProcess &) = delete;
 
+  // Makes the broker speak TLS only, with a certificate for "localhost" signed by a certificate
+  // authority of its own (caFile()). Before start(); false if the certificates could not be made.
+  bool useTls();
+  QString caFile() const { return dir_.filePath(QStringLiteral("ca.crt")); }
+
   // Starts the broker and waits until it takes connections: on a free port the first time,
   // on the same port again after stop(). False if it did not come up.
   bool start();
@@ -36,6 +41,7 @@ private:
   bool writeConfig();
 
   std::optional<Login> login_;
+  bool tls_ = false;
   QTemporaryDir dir_;
   QProcess process_;
   quint16 port_ = 0;
