@@ -329,9 +329,7 @@ QString MqttPublisher::describe() const {
     status = tr("connected");
     break;
   case State::Waiting:
-    status = tr("%1 Trying again in %2 s.")
-                 .arg(problem_)
-                 .arg(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(retry_.remainingTime())).count());
+    status = tr("%1 Trying again in %2 s.").arg(problem_).arg((std::max(retry_.remainingTime(), 0) + 999) / 1000);
     break;
   }
   QString text = tr("Broker %1: %2").arg(url_.text(), status);
