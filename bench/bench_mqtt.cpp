@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
-#include "bench/bench_panel.h"
 
 namespace {
 
@@ -104,12 +104,12 @@ pid_t startBroker(const std::string &dir, int port) {
 }
 
 Run measure(const std::string &broker, double warmup, double seconds) {
-  bench::Sim sim({"--delivery", "bytes", "--no-link"}, true);
+  SimProcess sim({"--delivery", "bytes", "--no-link"});
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return {};
   }
-  std::vector<std::string> args{sim.device(), std::to_string(warmup), std::to_string(seconds)};
+  std::vector<std::string> args{sim.device().toStdString(), std::to_string(warmup), std::to_string(seconds)};
   if (!broker.empty())
     args.push_back(broker);
   int status = 0;
@@ -117,7 +117,7 @@ Run measure(const std::string &broker, double warmup, double seconds) {
   sim.stop();
   Run run = status == 0 ? parse(out) : Run{};
   if (run.ok)
-    run.cycleMs = meanCycleMs(sim.lines(), run.values["from"], run.values["to"]);
+    run.cycleMs = meanCycleMs(bench::linesOf(sim), run.values["from"], run.values["to"]);
   if (!broker.empty() && run.values["connected"] != 1)
     run.ok = false;  // it must really have published
   return run;

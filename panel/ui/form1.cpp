@@ -5,23 +5,23 @@
 #include <QDateTime>
 
 #include "panel/ui/composers.h"
-#include "panel/ui/status_display.h"
+#include "panel/ui/reply_view.h"
 
 Form1::Form1(QWidget *parent) : QWidget(parent) {
   controls_ = buildForm1Controls(this);
   ShowInputBits(state_, controls_);   // the bits start off: say so to a screen reader too
   ShowOutputBits(state_, controls_);
+  display_ = new StatusDisplay(state_, controls_, this);
   plotAndRecord_ = new PlotAndRecord(this);
-  connect(&loop_, &PollingLoop::statusDecoded, plotAndRecord_, &PlotAndRecord::addReading);
   connectHandlers();
-  connectMonitor();
+  connectLoop();
   fillClockFromComputer();
 }
 
 void Form1::publishTo(publish::MqttPublisher &publisher) {
   connect(&loop_, &PollingLoop::statusDecoded, &publisher, &publish::MqttPublisher::publishReading);
-  connect(&loop_, &PollingLoop::started, &publisher, [&publisher] { publisher.setPolling(true); });
-  connect(&loop_, &PollingLoop::stopped, &publisher, [&publisher] { publisher.setPolling(false); });
+  connect(&loop_, &PollingLoop::pollingStarted, &publisher, [&publisher] { publisher.setPolling(true); });
+  connect(&loop_, &PollingLoop::pollingStopped, &publisher, [&publisher] { publisher.setPolling(false); });
   plotAndRecord_->showPublisher(publisher);
 }
 
@@ -39,12 +39,20 @@ void Form1::connectHandlers() {
     connect(c.Text9[i], &QLineEdit::textChanged, this, [this, i] { composeTimerConstant(state_, controls_, i); });
 }
 
-// The communication monitor: TX shows the last command sent, RX the last reply.
-void Form1::connectMonitor() {
+// What the loop reports. The status display is connected first, so a reading is shown before
+// the plot and the recording take it.
+void Form1::connectLoop() {
+  connect(&loop_, &PollingLoop::statusDecoded, display_, &StatusDisplay::show);
+  connect(&loop_, &PollingLoop::statusDecoded, plotAndRecord_, &PlotAndRecord::addReading);
+  connect(&loop_, &PollingLoop::pollingStarted, this, [this] { controls_.Command2->setEnabled(false); });
+  connect(&loop_, &PollingLoop::pollingStopped, this, [this] { controls_.Command2->setEnabled(true); });
+  // The communication monitor: TX shows the last command sent, RX the last reply or a problem.
   auto *tx = new BoxWriter(controls_.Text6, this);
-  auto *rx = new BoxWriter(controls_.Text7, this);
-  connect(&loop_.link(), &BoardLink::commandSent, tx, &BoxWriter::show);
-  connect(&loop_.link(), &BoardLink::replyReceived, rx, &BoxWriter::show);
+  auto *rx = new ReplyView(controls_.Text7, this);
+  connect(&loop_, &PollingLoop::commandSent, tx, &BoxWriter::show);
+  connect(&loop_, &PollingLoop::replyCut, rx, &ReplyView::noteCut);
+  connect(&loop_, &PollingLoop::replyReceived, rx, &ReplyView::show);
+  connect(&loop_, &PollingLoop::problem, rx, &ReplyView::showProblem);
 }
 
 void Form1::fillClockFromComputer() {
@@ -54,7 +62,7 @@ void Form1::fillClockFromComputer() {
 }
 
 void Form1::onStartClicked() {
-  loop_.start();
+  loop_.start(controls_.Combo1->currentText());
   if (closeWhenIdle_)
     close();
 }
