@@ -103,6 +103,7 @@ private slots:
   void eachReadingIsTheRecordedRow();
   void killedPanelGoesOfflineByItsWill();
   void brokerAwayChangesNothingInThePolling();
+  void aBrokerThatReadsNothingKeepsTheNewest();
   void passwordLogin_data();
   void passwordLogin();
   void passwordShowsNowhere();
@@ -214,6 +215,47 @@ void TestPublishing::brokerAwayChangesNothingInThePolling() {
   QVERIFY2(subscriber->waitFor([](Subscriber &s) { return !s.messages().isEmpty(); }, wait),
            qPrintable(QStringLiteral("nothing within %1 ms of the broker's return").arg(wait)));
   QVERIFY(panel.close());
+}
+
+// The publisher itself, fed far more readings than a stalled broker takes: the readings waiting
+// stay bounded, the oldest of them are dropped and counted, and the newest arrive once the
+// broker reads again.
+void TestPublishing::aBrokerThatReadsNothingKeepsTheNewest() {
+  BrokerProcess broker;
+  QVERIFY(broker.start());
+  Subscriber subscriber(broker.port(), QStringLiteral("stall/reading"));
+  QVERIFY(subscriber.start());
+  publish::MqttPublisher publisher({*publish::parseBrokerUrl(url(broker, "stall")).url, {}, 0});
+  QTRY_COMPARE_WITH_TIMEOUT(publisher.state(), publish::MqttPublisher::State::Connected, 5000);
+
+  broker.freeze(true);
+  // Numbered by capture A. Until the socket's buffers are full, readings leave; after that they
+  // wait, and beyond the queue's bound the oldest go.
+  StatusReading reading = *decodeStatus(u":R 05 A3 0010 0188 01FF 0200 0000 03FF 061222 172445\r");
+  int made = 0;
+  const quint64 extra = 3 * publish::QueueLimit;
+  while (made < 400000 && publisher.dropped() < extra) {
+    reading.captureA = ++made;
+    publisher.publishReading(reading);
+    if (made % publish::BatchLimit == 0)
+      QTest::qWait(0);  // the flush in the wait after a cycle
+  }
+  QCOMPARE(publisher.dropped(), extra);
+  QVERIFY2(made > 2 * publish::QueueLimit + int(extra), qPrintable(QString::number(made)));  // the socket took some first
+  QCOMPARE(publisher.state(), publish::MqttPublisher::State::Connected);
+
+  broker.freeze(false);
+  QTest::qWait(2 * static_cast<int>(publish::BatchDelay.count()));
+  const QString newest = QStringLiteral("\"capture_a\":%1,").arg(made);
+  QVERIFY2(subscriber.waitFor([&](Subscriber &s) {
+             const QStringList got = s.payloads("stall/reading");
+             return !got.isEmpty() && got.last().contains(newest);
+           }, 20000),
+           qPrintable(QStringLiteral("%1 readings made, %2 received").arg(made).arg(subscriber.payloads("stall/reading").size())));
+  // Everything but the dropped ones arrived, in order.
+  const QStringList got = subscriber.payloads("stall/reading");
+  QCOMPARE(quint64(got.size()) + extra, quint64(made));
+  QVERIFY(got.at(got.size() - publish::QueueLimit).contains(QStringLiteral("\"capture_a\":%1,").arg(made - publish::QueueLimit + 1)));
 }
 
 void TestPublishing::passwordLogin_data() {

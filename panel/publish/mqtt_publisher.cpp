@@ -123,7 +123,7 @@ void MqttPublisher::publishReading(const StatusReading &reading) {
   }
   if (!lastFlush_.isActive())
     lastFlush_.start(2 * BatchDelay);
-  if (now - queue_.head().msecs >= BatchDelay.count())
+  if (queue_.size() >= BatchLimit || now - queue_.head().msecs >= BatchDelay.count())
     postFlush();
 }
 

@@ -32,6 +32,7 @@ inline constexpr int QueueLimit = 1000;  // readings waiting for the broker; the
 // Readings go out together, a few at a time: one send to the broker costs far more than the
 // bytes in it. A reading waits this long at most while polling goes on, twice as long after.
 inline constexpr std::chrono::milliseconds BatchDelay = 500ms;
+inline constexpr int BatchLimit = 50;  // or this many, whichever comes first
 
 struct BrokerSettings {
   BrokerUrl url;

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -114,6 +115,11 @@ void BrokerProcess::stop() {
     process_.kill();
     process_.waitForFinished(5000);
   }
+}
+
+void BrokerProcess::freeze(bool frozen) {
+  if (process_.state() == QProcess::Running)
+    ::kill(static_cast<pid_t>(process_.processId()), frozen ? SIGSTOP : SIGCONT);
 }
 
 QString BrokerProcess::log() {

@@ -32,6 +32,8 @@ public:
   // on the same port again after stop(). False if it did not come up.
   bool start();
   void stop();
+  // Stops the broker without ending it (SIGSTOP), so that it reads nothing, and lets it go on.
+  void freeze(bool frozen);
   quint16 port() const { return port_; }
   // Everything the broker logged so far (all message types), from the start of the first run.
   QString log();
