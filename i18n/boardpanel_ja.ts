@@ -563,5 +563,9 @@ start: choose another N with --com, or make no link with --no-link.</source>
             <numerusform>(送信できなかった測定値 %n 件)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The MQTT library could not be started.</source>
+        <translation>MQTT ライブラリを開始できません。</translation>
+    </message>
 </context>
 </TS>

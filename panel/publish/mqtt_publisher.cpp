@@ -159,6 +159,10 @@ void MqttPublisher::retryNow() {
 }
 
 void MqttPublisher::connectNow() {
+  if (!client_) {  // out of memory when it was made; every call into the library ignores a null one
+    fail(tr("The MQTT library could not be started."));
+    return;
+  }
   setState(State::Connecting);
   refusal_.clear();
   // Qt looks the name up away from this thread; libmosquitto would block in getaddrinfo().
