@@ -67,6 +67,8 @@ const Column Columns[] = {
 
 std::span<const Column> columns() { return Columns; }
 
+QByteArray lineEnd() { return LineEnd.toLatin1(); }
+
 QByteArray header() {
   QStringList names;
   for (const Column &c : Columns)
