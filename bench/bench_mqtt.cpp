@@ -92,7 +92,8 @@ bool takesConnections(int port) {
 pid_t startBroker(const std::string &dir, int port) {
   const passwd *user = getpwuid(geteuid());
   std::ofstream(dir + "/mosquitto.conf") << "listener " << port << " 127.0.0.1\nallow_anonymous true\n"
-                                         << "persistence false\nlog_type none\nuser " << (user ? user->pw_name : "root") << "\n";
+                                         << "persistence false\nlog_type none\nuser " << (user ? user->pw_name : "root")
+                                         << "\n";
   const pid_t pid = bench::spawn("/usr/sbin/mosquitto", {"-c", dir + "/mosquitto.conf"}, {});
   for (int i = 0; i < 100; ++i) {
     if (takesConnections(port))

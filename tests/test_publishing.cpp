@@ -179,7 +179,11 @@ void TestPublishing::killedPanelGoesOfflineByItsWill() {
   panel.process().kill();
   QVERIFY(panel.process().waitForFinished(10000));
   forgetLock(board.device());
-  QVERIFY(subscriber.waitFor([](Subscriber &s) { return s.payloads("will/state") == QStringList{"online", "offline"}; }, 5000));
+  QVERIFY(subscriber.waitFor(
+      [](Subscriber &s) {
+        return s.payloads("will/state") == QStringList{"online", "offline"};
+      },
+      5000));
 }
 
 void TestPublishing::brokerAwayChangesNothingInThePolling() {
@@ -190,7 +194,8 @@ void TestPublishing::brokerAwayChangesNothingInThePolling() {
   SimProcess board({"--no-link"});
   QVERIFY(board.start());
   Panel panel({"--mqtt", url(broker, "away"), board.device()});
-  QVERIFY2(subscriber->waitFor([](Subscriber &s) { return !s.messages().isEmpty(); }, 20000), qPrintable(panel.output()));
+  QVERIFY2(subscriber->waitFor([](Subscriber &s) { return !s.messages().isEmpty(); }, 20000),
+           qPrintable(panel.output()));
 
   const int withBroker = pollsWithin(board, 2000);
   subscriber.reset();
@@ -241,21 +246,27 @@ void TestPublishing::aBrokerThatReadsNothingKeepsTheNewest() {
       QTest::qWait(0);  // the flush in the wait after a cycle
   }
   QCOMPARE(publisher.dropped(), extra);
-  QVERIFY2(made > 2 * publish::QueueLimit + int(extra), qPrintable(QString::number(made)));  // the socket took some first
+  // The socket took some first.
+  QVERIFY2(made > 2 * publish::QueueLimit + int(extra), qPrintable(QString::number(made)));
   QCOMPARE(publisher.state(), publish::MqttPublisher::State::Connected);
 
   broker.freeze(false);
   QTest::qWait(2 * static_cast<int>(publish::BatchDelay.count()));
   const QString newest = QStringLiteral("\"capture_a\":%1,").arg(made);
-  QVERIFY2(subscriber.waitFor([&](Subscriber &s) {
-             const QStringList got = s.payloads("stall/reading");
-             return !got.isEmpty() && got.last().contains(newest);
-           }, 20000),
-           qPrintable(QStringLiteral("%1 readings made, %2 received").arg(made).arg(subscriber.payloads("stall/reading").size())));
+  QVERIFY2(
+      subscriber.waitFor(
+          [&](Subscriber &s) {
+            const QStringList got = s.payloads("stall/reading");
+            return !got.isEmpty() && got.last().contains(newest);
+          },
+          20000),
+      qPrintable(
+          QStringLiteral("%1 readings made, %2 received").arg(made).arg(subscriber.payloads("stall/reading").size())));
   // Everything but the dropped ones arrived, in order.
   const QStringList got = subscriber.payloads("stall/reading");
   QCOMPARE(quint64(got.size()) + extra, quint64(made));
-  QVERIFY(got.at(got.size() - publish::QueueLimit).contains(QStringLiteral("\"capture_a\":%1,").arg(made - publish::QueueLimit + 1)));
+  QVERIFY(got.at(got.size() - publish::QueueLimit)
+              .contains(QStringLiteral("\"capture_a\":%1,").arg(made - publish::QueueLimit + 1)));
 }
 
 void TestPublishing::passwordLogin_data() {

@@ -55,7 +55,8 @@ bool splitHostPort(QStringView text, QString *host, std::optional<QString> *port
 }
 
 std::optional<quint16> portNumber(const QString &text) {
-  if (text.isEmpty() || text.size() > 5 || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+  if (text.isEmpty() || text.size() > 5 ||
+      !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
     return std::nullopt;
   const int value = text.toInt();
   if (value < 1 || value > 65535)
@@ -79,7 +80,10 @@ QString prefixProblem(QStringView prefix) {
 QString BrokerUrl::text() const {
   const QString shownHost = host.contains(u':') ? u'[' + host + u']' : host;
   const QString login = user.isEmpty() ? QString() : user + u'@';
-  return QStringLiteral("%1://%2%3:%4/%5").arg(tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt"), login, shownHost).arg(port).arg(prefix);
+  return QStringLiteral("%1://%2%3:%4/%5")
+      .arg(tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt"), login, shownHost)
+      .arg(port)
+      .arg(prefix);
 }
 
 ParsedBrokerUrl parseBrokerUrl(const QString &text) {

@@ -228,7 +228,8 @@ void MqttPublisher::onConnect(mosquitto *, void *self, int rc) {
         QT_TR_NOOP("wrong user name or password"),
         QT_TR_NOOP("not authorised (a wrong user name or password, or a user the broker does not let in)"),
     };
-    const QString reason = rc > 0 && rc < int(std::size(reasons)) ? tr(reasons[rc]) : QString::fromUtf8(mosquitto_connack_string(rc));
+    const QString reason =
+        rc > 0 && rc < int(std::size(reasons)) ? tr(reasons[rc]) : QString::fromUtf8(mosquitto_connack_string(rc));
     publisher->refusal_ = tr("The broker refused the login: %1.").arg(reason);
     return;
   }
@@ -258,7 +259,8 @@ void MqttPublisher::onConnectionLost(int rc, int error) {
   if (!refusal_.isEmpty())
     reason = refusal_;
   else if (rc == MOSQ_ERR_TIMEOUT)
-    reason = tr("The broker did not answer within %1 s.").arg(std::chrono::duration_cast<std::chrono::seconds>(ConnectTimeout).count());
+    reason = tr("The broker did not answer within %1 s.")
+                 .arg(std::chrono::duration_cast<std::chrono::seconds>(ConnectTimeout).count());
   else if (rc == MOSQ_ERR_TLS || rc == MOSQ_ERR_TLS_HANDSHAKE)
     reason = tr("The secure connection failed: the broker's certificate is not trusted or not made out to %1, or "
                 "the broker does not speak TLS on port %2.").arg(url_.host).arg(url_.port);
@@ -317,7 +319,8 @@ void MqttPublisher::publishState() {
   feedLibrary();  // the readings before it go first
   const QByteArray topic = url_.stateTopic().toUtf8();
   const QByteArray &text = polling_ ? Online : Offline;
-  if (mosquitto_publish(client_, nullptr, topic.constData(), int(text.size()), text.constData(), qos_, true) == MOSQ_ERR_SUCCESS)
+  if (mosquitto_publish(client_, nullptr, topic.constData(), int(text.size()), text.constData(), qos_, true) ==
+      MOSQ_ERR_SUCCESS)
     ++handed_;
   if (writable_)
     writable_->setEnabled(mosquitto_want_write(client_));

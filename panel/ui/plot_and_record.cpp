@@ -43,7 +43,8 @@ PlotAndRecord::PlotAndRecord(QWidget *window)
   connect(&plotAction_, &QAction::triggered, this, &PlotAndRecord::showPlot);
   connect(&recordAction_, &QAction::triggered, this, &PlotAndRecord::onRecordTriggered);
   connect(&recorder_, &ReadingRecorder::recordingChanged, this, &PlotAndRecord::onRecordingChanged);
-  connect(&recorder_, &ReadingRecorder::failed, this, [this](const QString &text) { showFailure(tr("Recording"), text); });
+  connect(&recorder_, &ReadingRecorder::failed, this,
+          [this](const QString &text) { showFailure(tr("Recording"), text); });
 }
 
 PlotAndRecord::~PlotAndRecord() {
@@ -117,7 +118,8 @@ void PlotAndRecord::showPublisher(publish::MqttPublisher &publisher) {
   menu_.addAction(&brokerAction_);
   connect(&brokerAction_, &QAction::triggered, &publisher, &publish::MqttPublisher::retryNow);
   connect(&publisher, &publish::MqttPublisher::stateChanged, this, &PlotAndRecord::onPublisherChanged);
-  connect(&publisher, &publish::MqttPublisher::failed, this, [this](const QString &text) { showFailure(tr("Publishing"), text); });
+  connect(&publisher, &publish::MqttPublisher::failed, this,
+          [this](const QString &text) { showFailure(tr("Publishing"), text); });
   onPublisherChanged();
 }
 

@@ -28,7 +28,8 @@ bool run(const QString &program, const QStringList &arguments, const QString &fo
   process.setWorkingDirectory(folder);
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(program, arguments);
-  const bool ok = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  const bool ok =
+      process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   if (!ok)
     qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(u' ')), process.readAll().constData());
   return ok;
@@ -54,10 +55,18 @@ bool BrokerProcess::useTls() {
   if (!extensions.open(QIODevice::WriteOnly) || extensions.write("subjectAltName=DNS:localhost\n") < 0)
     return false;
   extensions.close();
-  tls_ = run("openssl", QStringList{"req", "-x509"} + key + QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj", "/CN=boardpanel test CA"}, folder) &&
-         run("openssl", QStringList{"req"} + key + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"}, folder) &&
-         run("openssl", {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial",
-                         "-out", "server.crt", "-days", "2", "-extfile", "server.ext"}, folder);
+  tls_ = run("openssl",
+             QStringList{"req", "-x509"} + key +
+                 QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj", "/CN=boardpanel test CA"},
+             folder) &&
+         run("openssl",
+             QStringList{"req"} + key +
+                 QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"},
+             folder) &&
+         run("openssl",
+             {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+              "server.crt", "-days", "2", "-extfile", "server.ext"},
+             folder);
   return tls_;
 }
 
@@ -67,9 +76,9 @@ bool BrokerProcess::writeConfig() {
     return false;
   // Started as root, mosquitto would change to its own user, who cannot read this folder.
   const passwd *user = getpwuid(geteuid());
-  QByteArray text = "listener " + QByteArray::number(port_) + " 127.0.0.1\n"
-                    "persistence false\nlog_type all\nlog_dest file " + dir_.filePath(QStringLiteral("mosquitto.log")).toUtf8() +
-                    "\nuser " + QByteArray(user ? user->pw_name : "root") + "\n";
+  const QByteArray log = dir_.filePath(QStringLiteral("mosquitto.log")).toUtf8();
+  QByteArray text = "listener " + QByteArray::number(port_) + " 127.0.0.1\npersistence false\n";
+  text += "log_type all\nlog_dest file " + log + "\nuser " + QByteArray(user ? user->pw_name : "root") + "\n";
   if (tls_)
     text += "cafile " + caFile().toUtf8() + "\ncertfile " + dir_.filePath(QStringLiteral("server.crt")).toUtf8() +
             "\nkeyfile " + dir_.filePath(QStringLiteral("server.key")).toUtf8() + "\n";
