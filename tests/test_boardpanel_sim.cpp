@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -689,15 +690,20 @@ void TestBoardsim::comLinkOfSomeoneElseIsLeftAlone() {
 
 void TestBoardsim::comLinkLeftByAKilledBoardIsTakenOver() {
   RuntimeDir runtime;
+  // Our end of the killed board's pty stays open to the end of the test. The pty's device goes
+  // with the board, but its number is not given out again while one end is open, so no other
+  // program (nor the next board) can bring the link's target back while we look.
+  std::optional<Port> killedPty;
   {
     Board killed({"--fast"}, runtime.path());
     QCOMPARE(linkTarget(runtime.link(1)), killed.device);
+    killedPty.emplace(killed.device);
+    QVERIFY(killedPty->isOpen());
     ::kill(pid_t(killed.pid()), SIGKILL);
     QVERIFY(killed.process.waitForFinished(3000));
   }
-  QVERIFY(QFileInfo(runtime.link(1)).isSymLink());  // dangling now, if the pty number is not reused
-  if (QFileInfo::exists(runtime.link(1)))
-    QSKIP("the killed board's pty number was taken at once by another program");
+  QVERIFY(QFileInfo(runtime.link(1)).isSymLink());
+  QVERIFY(!QFileInfo::exists(runtime.link(1)));  // dangling
 
   Board board({"--fast"}, runtime.path());
   QCOMPARE(linkTarget(runtime.link(1)), board.device);
