@@ -4,8 +4,8 @@
 
 #include "app/command_line.h"
 #include "i18n/translations.h"
-#include "panel/form1.h"
-#include "quit_signals.h"
+#include "panel/ui/form1.h"
+#include "app/quit_signals.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "bench_common.h"
-#include "bench_panel.h"
-#include "link/protocol.h"
-#include "link/serial_line.h"
-#include "link/timing.h"
-#include "link/transaction.h"
+#include "bench/bench_common.h"
+#include "bench/bench_panel.h"
+#include "link/protocol/protocol.h"
+#include "link/io/serial_line.h"
+#include "link/io/timing.h"
+#include "link/io/board_link.h"
 
 namespace {
 

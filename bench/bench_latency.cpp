@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_common.h"
-#include "bench_panel.h"
+#include "bench/bench_common.h"
+#include "bench/bench_panel.h"
 
 namespace {
 

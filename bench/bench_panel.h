@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "link/line_settings.h"
-#include "link/protocol.h"
-#include "link/timing.h"
-#include "panel/design.h"
-#include "panel/form1.h"
+#include "link/io/line_settings.h"
+#include "link/protocol/protocol.h"
+#include "link/io/timing.h"
+#include "panel/ui/design.h"
+#include "panel/ui/form1.h"
 
 namespace bench {
 

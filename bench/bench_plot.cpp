@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_common.h"
-#include "bench_panel.h"
-#include "panel/plot_window.h"
+#include "bench/bench_common.h"
+#include "bench/bench_panel.h"
+#include "panel/ui/plot_window.h"
 
 #ifdef BENCH_WITH_CHARTS
-#include "charts_plot.h"
+#include "bench/charts_plot.h"
 #endif
 
 namespace {

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <string>
 
-#include "bench_common.h"
-#include "bench_panel.h"
-#include "link/protocol.h"
-#include "link/serial_line.h"
-#include "link/transaction.h"
+#include "bench/bench_common.h"
+#include "bench/bench_panel.h"
+#include "link/protocol/protocol.h"
+#include "link/io/serial_line.h"
+#include "link/io/board_link.h"
 
 namespace {
 

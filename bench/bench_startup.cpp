@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "bench_common.h"
+#include "bench/bench_common.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "charts_plot.h"
+#include "bench/charts_plot.h"
 
-#include "panel/plot_window.h"
+#include "panel/ui/plot_window.h"
 
 #include <QChart>
 #include <QVBoxLayout>

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <array>
 
-#include "panel/reading_history.h"
+#include "panel/core/reading_history.h"
 
 class ChartsPlot : public QWidget {
 public:

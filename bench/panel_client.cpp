@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "link/protocol.h"
+#include "link/protocol/protocol.h"
 
-#include "bench_common.h"
-#include "bench_panel.h"
+#include "bench/bench_common.h"
+#include "bench/bench_panel.h"
 
 int main(int argc, char **argv) {
   if (argc != 4) {
@@ -29,11 +29,11 @@ int main(int argc, char **argv) {
   double wall0 = 0, wall1 = 0, cpu0 = 0, cpu1 = 0;
   double sentAt = 0;
   std::vector<double> lateMs;
-  const BoardLink &link = panel.form.loop().link();
-  QObject::connect(&link, &BoardLink::commandSent, [&](const QString &command) {
+  const PollingLoop &link = panel.form.loop();
+  QObject::connect(&link, &PollingLoop::commandSent, [&](const QString &command) {
     sentAt = command == protocol::statusRequest() ? bench::now() : 0;
   });
-  QObject::connect(&link, &BoardLink::replyReceived, [&](const QString &reply) {
+  QObject::connect(&link, &PollingLoop::replyReceived, [&](const QString &reply) {
     if (sentAt > 0 && wall0 > 0 && wall1 == 0 && reply.startsWith(QStringLiteral(":R")))
       lateMs.push_back((bench::now() - sentAt) * 1000 - bench::LineMsPerCycle);
     sentAt = 0;

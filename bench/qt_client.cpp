@@ -25,8 +25,8 @@
 #include <ctime>
 #include <sys/resource.h>
 
-#include "link/line_settings.h"
-#include "link/timing.h"
+#include "link/io/line_settings.h"
+#include "link/io/timing.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "fuzz/fuzz_support.h"
 
-#include "link/codepage.h"
-#include "link/protocol.h"
+#include "link/protocol/codepage.h"
+#include "link/protocol/protocol.h"
 
 #include <QByteArray>
 #include <QString>

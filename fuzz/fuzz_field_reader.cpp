@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 
-#include "link/protocol.h"
+#include "link/protocol/protocol.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_support.h"
 
-#include "panel/number_format.h"
+#include "panel/core/number_format.h"
 
 #include <QString>
 

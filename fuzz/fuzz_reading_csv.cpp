@@ -4,9 +4,9 @@
 
 #include "fuzz/fuzz_support.h"
 
-#include "panel/number_format.h"
-#include "panel/reading_csv.h"
-#include "panel/reading_history.h"
+#include "panel/core/number_format.h"
+#include "panel/core/reading_csv.h"
+#include "panel/core/reading_history.h"
 
 #include <QByteArray>
 #include <QStringList>

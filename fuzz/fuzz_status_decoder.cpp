@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 
-#include "panel/status_decoder.h"
+#include "panel/core/status_decoder.h"
 
 #include <QByteArray>
 #include <QString>

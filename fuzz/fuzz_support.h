@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "link/codepage.h"
+#include "link/protocol/codepage.h"
 
 #include <cstddef>
 #include <cstdint>

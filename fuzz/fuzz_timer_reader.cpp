@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_support.h"
 
-#include "panel/number_reader.h"
+#include "panel/core/number_reader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "board_clock.h"
+#include "sim/board_clock.h"
 
 #include <cctype>
 

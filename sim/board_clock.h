@@ -2,7 +2,7 @@
 // The board's real-time clock. It starts on the host's local time and, once set, runs on
 // from the value it was given.
 
-#include "status_reply.h"
+#include "sim/status_reply.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,7 +1,7 @@
-#include "board_state.h"
+#include "sim/board_state.h"
 
-#include "capture_model.h"
-#include "constants.h"
+#include "sim/capture_model.h"
+#include "sim/constants.h"
 
 namespace sim {
 

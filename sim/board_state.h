@@ -1,11 +1,11 @@
 #pragma once
 // Everything the board holds: ports, timer constants, A/D channels, clock and LCD.
 
-#include "board_clock.h"
-#include "input_motion.h"
-#include "lcd.h"
-#include "status_reply.h"
-#include "wandering_inputs.h"
+#include "sim/board_clock.h"
+#include "sim/input_motion.h"
+#include "sim/lcd.h"
+#include "sim/status_reply.h"
+#include "sim/wandering_inputs.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "capture_model.h"
+#include "sim/capture_model.h"
 
-#include "constants.h"
+#include "sim/constants.h"
 
 #include <algorithm>
 

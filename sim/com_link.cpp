@@ -1,6 +1,6 @@
-#include "com_link.h"
+#include "sim/com_link.h"
 
-#include "link/port_name.h"
+#include "link/ports/port_name.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "sim/commands.h"
 
 #include <optional>
 

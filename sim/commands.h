@@ -1,8 +1,8 @@
 #pragma once
 // The board's side of the command protocol: one command line in, one reply out.
 
-#include "board_state.h"
-#include "status_reply.h"
+#include "sim/board_state.h"
+#include "sim/status_reply.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "console.h"
+#include "sim/console.h"
 
-#include "link/codepage.h"
+#include "link/protocol/codepage.h"
 
 #include <cstdio>
 

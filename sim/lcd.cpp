@@ -1,6 +1,6 @@
-#include "lcd.h"
+#include "sim/lcd.h"
 
-#include "link/codepage.h"
+#include "link/protocol/codepage.h"
 
 #include <algorithm>
 

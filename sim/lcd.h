@@ -2,7 +2,7 @@
 // The board's 16x2 character LCD. Each byte of "*L" text fills one cell, as the display's
 // character generator knows nothing of two-byte characters.
 
-#include "constants.h"
+#include "sim/constants.h"
 
 #include <array>
 #include <string>

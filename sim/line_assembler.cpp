@@ -1,4 +1,4 @@
-#include "line_assembler.h"
+#include "sim/line_assembler.h"
 
 namespace sim {
 

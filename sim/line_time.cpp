@@ -1,6 +1,6 @@
-#include "line_time.h"
+#include "sim/line_time.h"
 
-#include "constants.h"
+#include "sim/constants.h"
 
 #include <algorithm>
 

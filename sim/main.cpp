@@ -1,12 +1,12 @@
 // boardpanel-sim: a simulated board on a pseudo-terminal, for trying and testing the panel without
 // the hardware.
 
-#include "com_link.h"
-#include "console.h"
-#include "options.h"
-#include "pty.h"
-#include "session.h"
-#include "stop_signal.h"
+#include "sim/com_link.h"
+#include "sim/console.h"
+#include "sim/options.h"
+#include "sim/pty.h"
+#include "sim/session.h"
+#include "sim/stop_signal.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The command line of the simulated board.
 
-#include "constants.h"
-#include "input_motion.h"
+#include "sim/constants.h"
+#include "sim/input_motion.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "session.h"
+#include "sim/session.h"
 
-#include "console.h"
-#include "constants.h"
-#include "stop_signal.h"
+#include "sim/console.h"
+#include "sim/constants.h"
+#include "sim/stop_signal.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,12 +1,12 @@
 #pragma once
 // The board's main loop: wait on the pty, read what the panel sent, answer each command line.
 
-#include "board_state.h"
-#include "commands.h"
-#include "line_assembler.h"
-#include "line_time.h"
-#include "options.h"
-#include "pty.h"
+#include "sim/board_state.h"
+#include "sim/commands.h"
+#include "sim/line_assembler.h"
+#include "sim/line_time.h"
+#include "sim/options.h"
+#include "sim/pty.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "status_reply.h"
+#include "sim/status_reply.h"
 
 #include <cstdio>
 

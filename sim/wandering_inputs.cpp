@@ -1,6 +1,6 @@
-#include "wandering_inputs.h"
+#include "sim/wandering_inputs.h"
 
-#include "constants.h"
+#include "sim/constants.h"
 
 namespace sim {
 

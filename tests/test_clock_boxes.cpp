@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "panel/design.h"
-#include "panel/status_decoder.h"
-#include "support/panel_driver.h"
-#include "support/sim_process.h"
+#include "panel/ui/design.h"
+#include "panel/core/status_decoder.h"
+#include "tests/support/panel_driver.h"
+#include "tests/support/sim_process.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ private slots:
     const Form1Controls &c = panel.form.controls();
     bool edited = false, composed = false;
     QStringList whileEdited;  // the clock boxes as each poll after the edit found them
-    QObject::connect(&panel.form.loop().link(), &BoardLink::replyReceived, &panel.form, [&] {
+    QObject::connect(&panel.form.loop(), &PollingLoop::replyReceived, &panel.form, [&] {
       if (edited && !composed)
         whileEdited << c.Text5[0]->text() + u' ' + c.Text5[1]->text();
     });

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "link/codepage.h"
+#include "link/protocol/codepage.h"
 
 class CodepageTest : public QObject {
   Q_OBJECT

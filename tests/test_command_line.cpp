@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "app/command_line.h"
-#include "link/port_lock.h"
-#include "support/sim_process.h"
+#include "link/io/port_lock.h"
+#include "tests/support/sim_process.h"
 
 using commandline::Outcome;
 

@@ -5,12 +5,12 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "link/codepage.h"
-#include "link/protocol.h"
-#include "panel/design.h"
-#include "panel/form1.h"
-#include "support/panel_driver.h"
-#include "support/sim_process.h"
+#include "link/protocol/codepage.h"
+#include "link/protocol/protocol.h"
+#include "panel/ui/design.h"
+#include "panel/ui/form1.h"
+#include "tests/support/panel_driver.h"
+#include "tests/support/sim_process.h"
 
 class ComposersTest : public QObject {
   Q_OBJECT

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "link/event_wait.h"
+#include "link/io/event_wait.h"
 
 using namespace std::chrono_literals;
 

@@ -26,12 +26,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "link/protocol.h"
-#include "link/serial_line.h"
-#include "panel/design.h"
-#include "support/panel_driver.h"
-#include "support/scoped_env.h"
-#include "support/sim_process.h"
+#include "link/protocol/protocol.h"
+#include "link/io/serial_line.h"
+#include "panel/ui/design.h"
+#include "tests/support/panel_driver.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/sim_process.h"
 
 namespace {
 
@@ -111,9 +111,7 @@ Readings readingsOf(PanelDriver &panel) {
   const Form1Controls &c = panel.form.controls();
   const Module1 &s = panel.form.state();
   Readings r;
-  for (const auto *box : {c.Text1[0], c.Text1[1], c.Text2[0], c.Text2[1], c.Text2[2], c.Text2[3],
-                          c.Text3[0], c.Text3[1], c.Text3[2], c.Text3[3], c.Text10[0], c.Text10[1],
-                          c.Text11[0], c.Text11[1], c.Text5[0], c.Text5[1]})
+  for (const QLineEdit *box : design::replyBoxes(c))
     r.texts << box->text();
   for (const ColourButton *bit : c.Command1)
     r.bits << bit->colour().rgb();
@@ -127,8 +125,10 @@ Readings readingsOf(PanelDriver &panel) {
 // out: its letter case is the board's.
 Readings steadyReadingsOf(PanelDriver &panel) {
   const Readings all = readingsOf(panel);
+  const Form1Controls &c = panel.form.controls();
   Readings r;
-  r.texts = {all.texts[1], all.texts[10], all.texts[11], all.texts[12], all.texts[13]};
+  for (const QLineEdit *box : {c.Text1[1], c.Text10[0], c.Text10[1], c.Text11[0], c.Text11[1]})
+    r.texts << box->text();
   r.bits = all.bits;
   r.values = {all.values[0], all.values[1], all.values[6], all.values[7]};
   return r;
@@ -156,7 +156,7 @@ QString visible(QString text) { return text.replace('\r', QStringLiteral("\\r"))
     QVERIFY((panel).startEnabled());                                                              \
     QVERIFY(!(panel).form.state().Running);                                                       \
     QVERIFY(!(panel).form.loop().polling());                                                      \
-    QVERIFY(!(panel).form.loop().line().isOpen());                                                \
+    QVERIFY(!(panel).form.loop().portOpen());                                                \
     QCOMPARE(descriptorsOn(device), (openBefore));                                                \
     QVERIFY(!holdsLockOn(device));                                                                \
   } while (false)
@@ -401,7 +401,7 @@ private slots:
     QVERIFY(sim.start());
     PanelDriver panel;
     panel.choosePort(sim.device());
-    QSignalSpy lost(&panel.form.loop().line(), &SerialLine::lost);
+    QSignalSpy lost(&panel.form.loop(), &PollingLoop::lineLost);
     panel.stopAt(SafetyNetMs);  // only a safety net: the loop must end by itself
     const qint64 took = panel.pressStart();
 
@@ -483,7 +483,7 @@ private slots:
       });
       first.stopAt(300);
       first.pressStart();
-      QVERIFY(!first.form.loop().line().isOpen());
+      QVERIFY(!first.form.loop().portOpen());
     } else {
       QProcess program;
       QVERIFY(startHolder(program, HoldPortVariable, sim.device()));

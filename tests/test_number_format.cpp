@@ -1,6 +1,6 @@
 // Fixed-decimal formatting of frequency, duty and volts, and plain integers.
 
-#include "panel/number_format.h"
+#include "panel/core/number_format.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Reading a timer box's text as a number and keeping the low byte of its rounded value.
 
-#include "panel/number_reader.h"
+#include "panel/core/number_reader.h"
 
 #include <QTest>
 

@@ -14,12 +14,12 @@
 #include <QTimer>
 #include <set>
 
-#include "panel/design.h"
-#include "panel/plot_window.h"
-#include "panel/reading_csv.h"
-#include "support/file_size_limit.h"
-#include "support/panel_driver.h"
-#include "support/sim_process.h"
+#include "panel/ui/design.h"
+#include "panel/ui/plot_window.h"
+#include "panel/core/reading_csv.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/panel_driver.h"
+#include "tests/support/sim_process.h"
 
 namespace {
 

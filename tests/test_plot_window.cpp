@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "panel/plot_window.h"
+#include "panel/ui/plot_window.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "panel/design.h"
-#include "panel/form1.h"
-#include "panel/port_chooser.h"
+#include "panel/ui/design.h"
+#include "panel/ui/form1.h"
+#include "panel/ui/port_chooser.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "link/port_lock.h"
-#include "link/port_name.h"
-#include "support/panel_driver.h"
-#include "support/pty_peer.h"
-#include "support/scoped_env.h"
+#include "link/io/port_lock.h"
+#include "link/ports/port_name.h"
+#include "tests/support/panel_driver.h"
+#include "tests/support/pty_peer.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 

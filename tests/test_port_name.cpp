@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "link/port_list.h"
-#include "link/port_name.h"
-#include "support/scoped_env.h"
+#include "link/ports/port_list.h"
+#include "link/ports/port_name.h"
+#include "tests/support/scoped_env.h"
 
 Q_DECLARE_METATYPE(QList<portlist::FoundPort>)
 

@@ -1,6 +1,6 @@
 // The board's command lines and the reading of status-reply fields.
 
-#include "link/protocol.h"
+#include "link/protocol/protocol.h"
 
 #include <QTest>
 

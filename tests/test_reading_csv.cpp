@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include "panel/reading_csv.h"
+#include "panel/core/reading_csv.h"
 
 namespace {
 

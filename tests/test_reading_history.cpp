@@ -3,7 +3,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "panel/reading_history.h"
+#include "panel/core/reading_history.h"
 
 namespace {
 

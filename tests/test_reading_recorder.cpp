@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include "panel/reading_csv.h"
-#include "panel/reading_recorder.h"
-#include "support/file_size_limit.h"
+#include "panel/core/reading_csv.h"
+#include "panel/ui/reading_recorder.h"
+#include "tests/support/file_size_limit.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

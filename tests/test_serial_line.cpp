@@ -9,9 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "link/line_settings.h"
-#include "link/serial_line.h"
-#include "support/pty_peer.h"
+#include "link/io/line_settings.h"
+#include "link/io/serial_line.h"
+#include "tests/support/pty_peer.h"
 
 namespace {
 

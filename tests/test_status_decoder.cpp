@@ -1,6 +1,6 @@
 // Decoding whole ":R" status replies, and the frequency, duty and volts texts.
 
-#include "panel/status_decoder.h"
+#include "panel/core/status_decoder.h"
 
 #include <QTest>
 

@@ -5,13 +5,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "link/codepage.h"
-#include "link/protocol.h"
-#include "link/serial_line.h"
-#include "link/timing.h"
-#include "link/transaction.h"
-#include "support/pty_peer.h"
-#include "support/sim_process.h"
+#include "link/protocol/codepage.h"
+#include "link/protocol/protocol.h"
+#include "link/io/serial_line.h"
+#include "link/io/timing.h"
+#include "link/io/board_link.h"
+#include "tests/support/pty_peer.h"
+#include "tests/support/sim_process.h"
 
 class TransactionTest : public QObject {
   Q_OBJECT

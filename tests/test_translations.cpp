@@ -4,10 +4,10 @@
 #include <QTest>
 
 #include "i18n/translations.h"
-#include "panel/design.h"
-#include "panel/plot_window.h"
-#include "support/panel_driver.h"
-#include "support/scoped_env.h"
+#include "panel/ui/design.h"
+#include "panel/ui/plot_window.h"
+#include "tests/support/panel_driver.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 

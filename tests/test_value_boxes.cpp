@@ -5,14 +5,14 @@
 #include <QFontMetricsF>
 #include <QTest>
 
-#include "panel/design.h"
-#include "panel/form1_controls.h"
+#include "panel/ui/design.h"
+#include "panel/ui/form1_controls.h"
 
 namespace {
 
 const design::ControlDesign &designOf(const QString &name) {
   for (const design::ControlDesign &control : design::controls())
-    if (QString::fromUtf8(control.name) == name)
+    if (control.name() == name)
       return control;
   qFatal("no control %s in the design", qPrintable(name));
 }

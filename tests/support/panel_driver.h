@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "panel/form1.h"
+#include "panel/ui/form1.h"
 
 struct PanelDriver {
   Form1 form;

@@ -1,9 +1,9 @@
-#include "support/sim_process.h"
+#include "tests/support/sim_process.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
 
-#include "link/serial_line.h"
+#include "link/io/serial_line.h"
 
 bool deviceIsFree(const QString &device) {
   SerialLine line;

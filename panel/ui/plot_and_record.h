@@ -1,0 +1,65 @@
+#pragma once
+// What the panel adds beside its designed window, only when the user asks for it: the plot of
+// the readings and the recording of them into a file. Reached through a context menu on the
+// window, Ctrl+G and Ctrl+R; it never changes the designed window.
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+
+#include "panel/core/reading_history.h"
+#include "panel/ui/plot_window.h"
+#include "panel/ui/reading_recorder.h"
+
+#include <QMessageBox>
+class QWidget;
+
+class PlotAndRecord : public QObject {
+  Q_OBJECT
+
+public:
+  // `window` is the panel's window: it gets the shortcuts and parents the plot and the dialogs.
+  explicit PlotAndRecord(QWidget *window);
+  ~PlotAndRecord() override;
+
+  // Every decoded status reply comes here.
+  void addReading(const StatusReading &reading);
+
+  // Opens the plot, or raises it when it is open already.
+  void showPlot();
+  // Starts recording into `path`; a file that cannot be opened says so in a message box.
+  bool startRecording(const QString &path);
+  void stopRecording();
+  // Asks for the file to record into; recording starts when one is chosen.
+  void chooseRecordingFile();
+
+  void showMenu(const QPoint &globalPos);
+
+  QAction &plotAction() { return plotAction_; }
+  QAction &recordAction() { return recordAction_; }
+  const ReadingHistory &history() const { return history_; }
+  const ReadingRecorder &recorder() const { return recorder_; }
+  // The plot window once it has been opened, otherwise null.
+  PlotWindow *plot() const { return plot_; }
+  // The latest failure message still on screen, otherwise null.
+  QMessageBox *message() const { return message_; }
+
+private:
+  void onRecordTriggered();
+  void onRecordingChanged(bool recording);
+  void showFailure(const QString &text);
+
+  QWidget *window_;
+  ReadingHistory history_;
+  ReadingRecorder recorder_;
+  QElapsedTimer clock_;
+  QAction plotAction_;
+  QAction recordAction_;
+  QMenu menu_;  // no parent: it lives as long as this object
+  QPointer<PlotWindow> plot_;
+  QPointer<QMessageBox> message_;
+  QPointer<QFileDialog> fileDialog_;
+};
