@@ -224,7 +224,9 @@ void TestBoardsim::statusReplyFollowsTheColumnLayout() {
   Port port(board.device);
   QVERIFY(port.isOpen());
 
-  const QByteArray before = QDateTime::currentDateTime().toString("yyMMdd HHmmss").toLatin1();
+  // The board reads the host's clock with time(), which follows the clock Qt reads by up to a
+  // tick (some milliseconds into each new second it still gives the one before): allowed for.
+  const QByteArray before = QDateTime::currentDateTime().addMSecs(-100).toString("yyMMdd HHmmss").toLatin1();
   const QByteArray reply = port.request("*R\r");
   const QByteArray after = QDateTime::currentDateTime().toString("yyMMdd HHmmss").toLatin1();
 
@@ -247,7 +249,8 @@ void TestBoardsim::statusReplyFollowsTheColumnLayout() {
     QVERIFY2(ad >= 0 && ad <= 1023, reply.constData());
   }
   // The clock starts on the host's local time.
-  QVERIFY2(clockOf(reply) == before || clockOf(reply) == after, reply.constData());
+  QVERIFY2(clockOf(reply) == before || clockOf(reply) == after,
+           qPrintable(QStringLiteral("%1, between %2 and %3").arg(reply, before, after)));
 }
 
 void TestBoardsim::commandsShowInTheNextStatus_data() {
