@@ -28,6 +28,8 @@ buildpackage() {
   fi
 }
 
+git rev-parse --is-inside-work-tree > /dev/null 2>&1 ||
+  fail "run from a git clone: the source package is made of the files git tracks (and new ones it does not ignore)"
 version=$(dpkg-parsechangelog -S Version)
 # Configure, build and the packages' time stamps all take the release's time, so that the same
 # source gives the same files whenever and wherever it is built.
