@@ -259,7 +259,7 @@ void TestPublishing::aBrokerThatReadsNothingKeepsTheNewest() {
             const QStringList got = s.payloads("stall/reading");
             return !got.isEmpty() && got.last().contains(newest);
           },
-          20000),
+          60000),  // some thirteen thousand messages; slow in the sanitizer build on a busy machine
       qPrintable(
           QStringLiteral("%1 readings made, %2 received").arg(made).arg(subscriber.payloads("stall/reading").size())));
   // Everything but the dropped ones arrived, in order.
