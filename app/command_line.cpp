@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "i18n/help_text.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -63,14 +65,18 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   parser.addOption(start);
   parser.addOption(plot);
   parser.addOption(record);
-  parser.addPositionalArgument(QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT."), QStringLiteral("[PORT]"));
+  const i18n::HelpArgument portArgument{QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT.")};
+  parser.addPositionalArgument(portArgument.name, portArgument.description, QStringLiteral("[PORT]"));
   addWindowSystemOptions(parser);
 
   const QString program = programName(arguments);
   if (!parser.parse(arguments))
     return failure(program, parser.errorText());
-  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
-    return {Outcome::Action::Print, {}, parser.helpText(), 0};
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    const i18n::Help text{program, QStringLiteral("[PORT]"), parser.applicationDescription(),
+                          {help, i18n::helpAllOption(), version, port, start, plot, record}, {portArgument}, {}};
+    return {Outcome::Action::Print, {}, i18n::helpText(text), 0};
+  }
   if (parser.isSet(version))
     return {Outcome::Action::Print, {},
             QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()), 0};

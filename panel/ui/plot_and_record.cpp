@@ -67,6 +67,7 @@ void PlotAndRecord::chooseRecordingFile() {
   dialog->setDefaultSuffix(QStringLiteral("csv"));
   // A file that exists is appended to, never replaced: no question about replacing it.
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  //: The file dialog's accept button: record into the chosen file.
   dialog->setLabelText(QFileDialog::Accept, tr("Record"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QFileDialog::fileSelected, this, &PlotAndRecord::startRecording);
@@ -97,6 +98,7 @@ void PlotAndRecord::onRecordingChanged(bool recording) {
 void PlotAndRecord::showFailure(const QString &text) {
   if (message_)
     message_->close();
+  //: The title of the message box that says a recording could not start or has stopped.
   auto *box = new QMessageBox(QMessageBox::Warning, tr("Recording"), text, QMessageBox::Ok, window_);
   box->setAttribute(Qt::WA_DeleteOnClose);
   // Not modal: the polling loop and the window go on while it is shown.

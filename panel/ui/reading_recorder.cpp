@@ -1,5 +1,6 @@
 #include "panel/ui/reading_recorder.h"
 
+#include "i18n/system_error.h"
 #include "panel/core/reading_csv.h"
 
 #ifdef Q_OS_UNIX
@@ -49,7 +50,7 @@ bool ReadingRecorder::openForAppending(const QString &path, QString *reason) {
   const int descriptor =
       ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (descriptor < 0) {
-    *reason = errno == ENXIO ? tr("it is a pipe that no program reads") : qt_error_string(errno);
+    *reason = errno == ENXIO ? tr("it is a pipe that no program reads") : i18n::systemError(errno);
     return false;
   }
   // O_APPEND already puts every write at the end; QFile's own Append handling fails on a pipe.
@@ -60,7 +61,7 @@ bool ReadingRecorder::openForAppending(const QString &path, QString *reason) {
   if (file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
     return true;
 #endif
-  *reason = file_.errorString();
+  *reason = i18n::systemErrorFromText(file_.errorString());
   return false;
 }
 
@@ -75,7 +76,7 @@ bool ReadingRecorder::writeLine(const QByteArray &line, QString *reason) {
 #else
   const bool pipeFull = false;
 #endif
-  *reason = pipeFull ? tr("the program reading the pipe does not keep up") : file_.errorString();
+  *reason = pipeFull ? tr("the program reading the pipe does not keep up") : i18n::systemErrorFromText(file_.errorString());
   // Leave whole rows only: take back the part of the line that got in.
   if (!file_.isSequential())
     file_.resize(before);
