@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "i18n/translations.h"
+#include "panel/ui/design.h"
 #include "panel/ui/form1.h"
 #include "app/quit_signals.h"
 
@@ -55,7 +56,8 @@ int main(int argc, char *argv[]) {
     return answerWithoutWindow(argc, argv, arguments);
 
   QApplication app(argc, argv);
-  i18n::installForEnvironment();
+  if (i18n::installForEnvironment() == QLatin1String("ja"))
+    design::installJapaneseApplicationFont();
   QGuiApplication::setDesktopFileName(QStringLiteral("boardpanel"));
   QApplication::setWindowIcon(windowIcon());
   Form1 form;

@@ -11,6 +11,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools    # translations: the CMake functions, lupdate and lrelease
   qt6-translations-l10n           # Qt's own texts in Japanese, at run time
   fonts-ipafont-gothic
+  fonts-wqy-zenhei                # a Chinese-first font, to test that Japanese text keeps a Japanese face
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
   xvfb xdotool x11-utils python3  # the real-window test
   dpkg-dev scdoc lintian appstream  # the Debian package: build flags, man pages, its checks

@@ -17,6 +17,17 @@ void installFontSubstitutes() {
   QFont::insertSubstitution(QString::fromUtf8(GothicName), QStringLiteral("IPAGothic"));
 }
 
+void installJapaneseApplicationFont() {
+  installFontSubstitutes();
+  QFont font = QApplication::font();
+  QStringList families{QString::fromUtf8(ProportionalGothicName)};
+  for (const QString &family : font.families())
+    if (!families.contains(family))
+      families << family;
+  font.setFamilies(families);
+  QApplication::setFont(font);
+}
+
 // ---- The design table ----------------------------------------------------------------------
 
 namespace {

@@ -68,6 +68,9 @@ public:
   void setFit(Fit fit);
   Fit fit() const { return fit_; }
 
+  // Whether the box shows its whole text, in the font it draws it with now.
+  bool showsWholeText() const;
+
 protected:
   void paintEvent(QPaintEvent *event) override;
 
@@ -76,4 +79,5 @@ private:
 
   QFont designFont_;
   Fit fit_ = Fit::Scroll;
+  bool condensedWhole_ = true;  // a condensing box: its text, narrowed, fits
 };
