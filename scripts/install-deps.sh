@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n           # Qt's own texts in Japanese, at run time
   fonts-ipafont-gothic
   fonts-wqy-zenhei                # a Chinese-first font, to test that Japanese text keeps a Japanese face
+  locales                         # glibc's locale sources: a test makes ja_JP.UTF-8 in a folder of its own
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
   xvfb xdotool x11-utils python3  # the real-window test
   dpkg-dev scdoc lintian appstream  # the Debian package: build flags, man pages, its checks
