@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
 #include "bench/bench_panel.h"
 
@@ -104,20 +105,21 @@ double meanCycleMs(const std::vector<bench::Line> &lines, double from, double to
 }
 
 Run measure(const Scenario &scenario, const Program &program, double warmup, double seconds) {
-  std::vector<std::string> options = scenario.boardOptions;
-  options.push_back("--no-link");
-  bench::Sim sim(options, true);
+  QStringList options{QStringLiteral("--no-link")};
+  for (const std::string &option : scenario.boardOptions)
+    options << QString::fromStdString(option);
+  SimProcess sim(options);
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return {};
   }
   int status = 0;
   const std::string out =
-      bench::capture(program.path, {sim.device(), std::to_string(warmup), std::to_string(seconds)}, status);
+      bench::capture(program.path, {sim.device().toStdString(), std::to_string(warmup), std::to_string(seconds)}, status);
   sim.stop();
   Run run = status == 0 ? parse(out) : Run{};
   if (run.ok)
-    run.cycleMs = meanCycleMs(sim.lines(), run.extra["from"], run.extra["to"]);
+    run.cycleMs = meanCycleMs(bench::linesOf(sim), run.extra["from"], run.extra["to"]);
   return run;
 }
 

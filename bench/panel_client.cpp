@@ -24,7 +24,8 @@ int main(int argc, char **argv) {
   const int warmUpMs = static_cast<int>(std::atof(argv[2]) * 1000);
   const int measureMs = static_cast<int>(std::atof(argv[3]) * 1000);
   auto app = bench::panelApplication(argc, argv);
-  bench::Panel panel(argv[1]);
+  PanelDriver panel;
+  panel.choosePort(QString::fromLocal8Bit(argv[1]));
 
   double wall0 = 0, wall1 = 0, cpu0 = 0, cpu1 = 0;
   double sentAt = 0;
@@ -45,9 +46,9 @@ int main(int argc, char **argv) {
   panel.at(warmUpMs + measureMs, [&] {
     wall1 = bench::now();
     cpu1 = bench::processCpu();
-    panel.stop();
+    panel.pressStop();
   });
-  panel.start();
+  panel.pressStart();
   if (wall1 == 0) {
     std::fprintf(stderr, "polling ended early: %s\n", qPrintable(panel.form.controls().Text7->text()));
     return 1;

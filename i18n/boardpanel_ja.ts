@@ -226,6 +226,18 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>&quot;%1&quot; names no port: choose COM1 to COM10 or type a device path such as /dev/ttyUSB0</source>
         <translation>「%1」はポートではありません: COM1〜COM10 か /dev/ttyUSB0 などのパスを指定してください</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; names no port: a device name may not contain &quot;..&quot;</source>
+        <translation>「%1」はポートではありません: デバイス名に「..」は使えません</translation>
+    </message>
+    <message>
+        <source>%1: not a serial port</source>
+        <translation>%1: シリアルポートではありません</translation>
+    </message>
+    <message>
+        <source>%1: no such port</source>
+        <translation>%1: ポートがありません</translation>
+    </message>
 </context>
 <context>
     <name>Pty</name>
@@ -309,6 +321,13 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
 </context>
 <context>
+    <name>ReplyView</name>
+    <message>
+        <source>(%1 bytes of this reply were dropped: it is longer than %2 bytes) %3</source>
+        <translation>(この応答は %2 バイトを超えたため、%1 バイトを捨てました) %3</translation>
+    </message>
+</context>
+<context>
     <name>SerialLine</name>
     <message>
         <source>%1: no such port</source>
@@ -317,10 +336,6 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>%1: another program holds the port</source>
         <translation>%1: 他のプログラムが使用中です</translation>
-    </message>
-    <message>
-        <source>%1: permission denied (the user needs to be in the dialout group)</source>
-        <translation>%1: アクセス権がありません (ユーザーを dialout グループに追加してください)</translation>
     </message>
     <message>
         <source>%1: access denied, or another program holds the port</source>
@@ -333,6 +348,22 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>%1: the port went away (cable unplugged or device closed)</source>
         <translation>%1: ポートが切断されました (ケーブルが抜けたか、デバイスが閉じられました)</translation>
+    </message>
+    <message>
+        <source>%1: permission denied</source>
+        <translation>%1: アクセス権がありません</translation>
+    </message>
+    <message>
+        <source>%1: permission denied (the user needs to be in the %2 group)</source>
+        <translation>%1: アクセス権がありません (ユーザーを %2 グループに追加してください)</translation>
+    </message>
+    <message>
+        <source>%1: permission denied (only its owner, %2, may open it)</source>
+        <translation>%1: アクセス権がありません (所有者の %2 しか開けません)</translation>
+    </message>
+    <message>
+        <source>%1: this is the terminal of a running session (%2), not a board</source>
+        <translation>%1: 実行中のセッションの端末 (%2) です。ボードではありません</translation>
     </message>
 </context>
 <context>

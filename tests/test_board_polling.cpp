@@ -7,6 +7,7 @@
 
 #include "link/io/timing.h"
 #include "link/polling/polling_loop.h"
+#include "tests/support/device_free.h"
 #include "tests/support/sim_process.h"
 
 namespace {

@@ -18,7 +18,7 @@ const QString EditedTime = QStringLiteral("01:02:03");
 
 } // namespace
 
-class ClockBoxesTest : public QObject {
+class TestClockBoxes : public QObject {
   Q_OBJECT
 
 public:
@@ -102,5 +102,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(ClockBoxesTest)
+QTEST_MAIN(TestClockBoxes)
 #include "test_clock_boxes.moc"

@@ -37,7 +37,7 @@ QString programPath(const QString &program) { return program == "sim" ? boardpan
 
 } // namespace
 
-class CommandLine : public QObject {
+class TestCommandLine : public QObject {
   Q_OBJECT
 
 private slots:
@@ -234,5 +234,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(CommandLine)
+QTEST_GUILESS_MAIN(TestCommandLine)
 #include "test_command_line.moc"

@@ -26,6 +26,7 @@
 #include "panel/ui/design.h"
 #include "panel/ui/plot_window.h"
 #include "panel/ui/reading_recorder.h"
+#include "tests/support/device_free.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/panel_driver.h"
 #include "tests/support/scoped_env.h"
@@ -202,13 +203,19 @@ private slots:
     underJapanese(generated, [] {
       QStringList shown;
       PanelDriver panel;
-      for (const QString &port : {QStringLiteral("/dev/ttyNOTHERE9"), QStringLiteral("/dev/null"), QStringLiteral("PORT")}) {
+      // A file that is no terminal (everyone's /dev/null counts as held by whoever has it open).
+      QTemporaryDir directory;
+      const QString notATerminal = directory.filePath(QStringLiteral("plain"));
+      QFile plain(notATerminal);
+      QVERIFY(plain.open(QIODevice::WriteOnly));
+      plain.close();
+      for (const QString &port : {QStringLiteral("/dev/ttyNOTHERE9"), notATerminal, QStringLiteral("PORT")}) {
         panel.choosePort(port);
         panel.pressStart();
         shown << panel.rx();
       }
       QVERIFY2(shown[0] == QStringLiteral("/dev/ttyNOTHERE9: ポートがありません"), qPrintable(shown[0]));
-      QVERIFY2(shown[1] == QStringLiteral("/dev/null: 開けません (シリアルポートではありません)"), qPrintable(shown[1]));
+      QVERIFY2(shown[1] == notATerminal + QStringLiteral(": 開けません (シリアルポートではありません)"), qPrintable(shown[1]));
 
       // Held by another program's flock.
       SimProcess board({"--no-link"});
@@ -229,7 +236,6 @@ private slots:
       QObject::connect(&recorder, &ReadingRecorder::failed, [&shown](const QString &message) { shown << message; });
       recorder.start(QStringLiteral("."));
       recorder.start(QStringLiteral("/dev/full"));
-      QTemporaryDir directory;
       {
         const FileSizeLimit limit(200);
         QVERIFY(limit.set());
@@ -264,7 +270,7 @@ private slots:
     nobody.start(QCoreApplication::applicationFilePath(), QStringList{});
     QVERIFY(nobody.waitForFinished(30000));
     const QString rx = QString::fromUtf8(nobody.readAllStandardOutput()).trimmed();
-    QCOMPARE(rx, board.device() + QStringLiteral(": アクセス権がありません (ユーザーを dialout グループに追加してください)"));
+    QVERIFY2(rx.startsWith(board.device() + QStringLiteral(": アクセス権がありません")) && readsAsJapanese(rx), qPrintable(rx));
   }
 
   // The simulated board refuses a link that is not its own, and a directory others may write.
@@ -351,7 +357,15 @@ private slots:
         {"names no port", "PortName", "\"%1\" names no port: choose COM1 to COM10 or type a device path such as /dev/ttyUSB0", {"COMX"}, "%1", true},
         {"no such port", "SerialLine", "%1: no such port", {dev}, "%1", true},
         {"held", "SerialLine", "%1: another program holds the port", {dev}, "%1", true},
-        {"denied", "SerialLine", "%1: permission denied (the user needs to be in the dialout group)", {dev}, "%1", true},
+        {"denied", "SerialLine", "%1: permission denied", {dev}, "%1", true},
+        {"denied: the group", "SerialLine", "%1: permission denied (the user needs to be in the %2 group)", {dev, "dialout"}, "%1", true},
+        {"denied: the owner", "SerialLine", "%1: permission denied (only its owner, %2, may open it)", {dev, "root"}, "%1", true},
+        {"a session's terminal", "SerialLine", "%1: this is the terminal of a running session (%2), not a board", {"/dev/pts/3", "PID 4242, bash"}, "%1", true},
+        {"not a serial port", "PortName", "%1: not a serial port", {"ttyUSB0"}, "%1", true},
+        {"no such port by name", "PortName", "%1: no such port", {"ttyUSB0"}, "%1", true},
+        {"name with ..", "PortName", "\"%1\" names no port: a device name may not contain \"..\"", {"../ttyS0"}, "%1", true},
+        {"reply cut", "ReplyView", "(%1 bytes of this reply were dropped: it is longer than %2 bytes) %3",
+         {"1000", "65536", ":R 05 A3 272 136 0511 0512 0000 1023 261224 130405 .."}, "%1", false},
         {"denied or held", "SerialLine", "%1: access denied, or another program holds the port", {dev}, "%1", true},
         {"went away", "SerialLine", "%1: the port went away (cable unplugged or device closed)", {dev}, "%1", true},
         {"not a tty", "SerialLine", "%1: cannot be opened (%2)", {dev, "{reason:25}"}, "%1", true},

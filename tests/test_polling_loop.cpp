@@ -9,13 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "link/io/timing.h"
 #include "link/protocol/protocol.h"
 #include "panel/ui/design.h"
+#include "tests/support/device_free.h"
 #include "tests/support/panel_driver.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sim_process.h"
 
-class PollingLoopTest : public QObject {
+class TestPollingLoop : public QObject {
   Q_OBJECT
 
 private slots:
@@ -85,7 +87,7 @@ private slots:
     QCOMPARE(received, (QStringList{"*R", "*O 02"}));  // the pending send still went out, no poll followed
     QCOMPARE(received.last(), QStringLiteral("*O 02"));
     // The poll, the pending send, then the whole pacing wait.
-    QVERIFY2(afterStop >= 50 + 20, qPrintable(QString::number(afterStop)));
+    QVERIFY2(afterStop >= timing::PacingInterval.count() + 20, qPrintable(QString::number(afterStop)));
     QVERIFY(panel.startEnabled());
     QVERIFY(!panel.form.loop().portOpen());
     QVERIFY(deviceIsFree(sim.device()));
@@ -241,5 +243,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(PollingLoopTest)
+QTEST_MAIN(TestPollingLoop)
 #include "test_polling_loop.moc"

@@ -42,7 +42,7 @@ std::optional<StatusReading> showReply(StatusDisplay &display, const Module1 &st
   return reading;
 }
 
-class StatusDisplayTest : public QObject {
+class TestStatusDisplay : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Form1> form;
@@ -279,5 +279,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(StatusDisplayTest)
+QTEST_MAIN(TestStatusDisplay)
 #include "test_status_display.moc"

@@ -28,7 +28,7 @@ QFont faceOf(QFont font) {
 
 } // namespace
 
-class ValueBoxesTest : public QObject {
+class TestValueBoxes : public QObject {
   Q_OBJECT
 
   QWidget *window_ = nullptr;
@@ -122,5 +122,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(ValueBoxesTest)
+QTEST_MAIN(TestValueBoxes)
 #include "test_value_boxes.moc"

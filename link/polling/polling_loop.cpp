@@ -8,6 +8,7 @@
 
 PollingLoop::PollingLoop(Module1 &state, QObject *parent) : QObject(parent), state_(state), link_(line_) {
   connect(&link_, &BoardLink::commandSent, this, &PollingLoop::commandSent);
+  connect(&link_, &BoardLink::replyCut, this, &PollingLoop::replyCut);
   connect(&link_, &BoardLink::replyReceived, this, &PollingLoop::replyReceived);
   connect(&line_, &SerialLine::lost, this, &PollingLoop::lineLost);
 }

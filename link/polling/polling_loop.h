@@ -44,6 +44,8 @@ signals:
   // The command, CR included, as it goes out, and the reply each transaction returns.
   void commandSent(const QString &command);
   void replyReceived(const QString &reply);
+  // Just before replyReceived, when the reply's line was cut (BoardLink::replyCut).
+  void replyCut(qsizetype droppedBytes);
 
 private:
   bool openPort(const QString &portText);

@@ -66,7 +66,6 @@ public:
 
   void setDesignFont(const QFont &font);
   void setFit(Fit fit);
-  Fit fit() const { return fit_; }
 
   // Whether the box shows its whole text, in the font it draws it with now.
   bool showsWholeText() const;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include "panel/ui/composers.h"
+#include "panel/ui/reply_view.h"
 
 Form1::Form1(QWidget *parent) : QWidget(parent) {
   controls_ = buildForm1Controls(this);
@@ -40,10 +41,11 @@ void Form1::connectLoop() {
   connect(&loop_, &PollingLoop::pollingStopped, this, [this] { controls_.Command2->setEnabled(true); });
   // The communication monitor: TX shows the last command sent, RX the last reply or a problem.
   auto *tx = new BoxWriter(controls_.Text6, this);
-  auto *rx = new BoxWriter(controls_.Text7, this);
+  auto *rx = new ReplyView(controls_.Text7, this);
   connect(&loop_, &PollingLoop::commandSent, tx, &BoxWriter::show);
-  connect(&loop_, &PollingLoop::replyReceived, rx, &BoxWriter::show);
-  connect(&loop_, &PollingLoop::problem, rx, &BoxWriter::show);
+  connect(&loop_, &PollingLoop::replyCut, rx, &ReplyView::noteCut);
+  connect(&loop_, &PollingLoop::replyReceived, rx, &ReplyView::show);
+  connect(&loop_, &PollingLoop::problem, rx, &ReplyView::showProblem);
 }
 
 void Form1::fillClockFromComputer() {
