@@ -21,7 +21,8 @@ void installJapaneseApplicationFont() {
   installFontSubstitutes();
   QFont font = QApplication::font();
   QStringList families{QString::fromUtf8(ProportionalGothicName)};
-  for (const QString &family : font.families())
+  const QStringList desktop = font.families().isEmpty() ? QStringList{font.family()} : font.families();
+  for (const QString &family : desktop)
     if (!families.contains(family))
       families << family;
   font.setFamilies(families);
