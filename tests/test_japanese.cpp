@@ -104,19 +104,21 @@ QString faceOf(const QString &text, const QFont &font) {
   return runs.isEmpty() ? QString() : runs.first().rawFont().familyName();
 }
 
-// What the simulated board writes to stderr when started with `options` and `environment`.
+// The first line the simulated board writes to stderr when started with `options` and
+// `environment`; a board that warns and runs on is ended once it has said it.
 QString simulatedBoardSays(const QStringList &options, const QProcessEnvironment &environment) {
   QProcess board;
   board.setProcessEnvironment(environment);
+  board.setReadChannel(QProcess::StandardError);
   board.start(boardpanelSimPath(), options);
   if (!board.waitForStarted(10000))
     return {};
-  board.closeWriteChannel();
-  if (!board.waitForFinished(3000)) {  // a board that started after all: not what was wanted
-    board.kill();
-    board.waitForFinished(3000);
-  }
-  return QString::fromUtf8(board.readAllStandardError()).trimmed();
+  QByteArray said;
+  while (!said.contains('\n') && (board.waitForReadyRead(10000) || board.bytesAvailable() > 0))
+    said += board.readAll();
+  board.kill();
+  board.waitForFinished(10000);
+  return QString::fromUtf8(said).trimmed();
 }
 
 QString helpOf(const QString &program, const QStringList &arguments, const QString &locale) {
@@ -293,7 +295,7 @@ private slots:
     said << simulatedBoardSays({"--bogus"}, environment);
     said << simulatedBoardSays({"--delivery", "slow"}, environment);
     QVERIFY(::chmod(QFile::encodeName(links).constData(), 0777) == 0);
-    said << simulatedBoardSays({"--com", "3", "--hangup-after", "0"}, environment);
+    said << simulatedBoardSays({"--com", "3"}, environment);
     QVERIFY(::chmod(QFile::encodeName(links).constData(), 0700) == 0);
     QVERIFY2(said[0].contains(QStringLiteral("このボードの疑似端末ではなく /dev/null を指しています")), qPrintable(said[0]));
     QVERIFY2(said[1].contains(QStringLiteral("はリンクではないファイルです")), qPrintable(said[1]));
