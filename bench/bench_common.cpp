@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace bench {
@@ -133,6 +134,30 @@ std::string capture(const std::string &program, const std::vector<std::string> &
   if (pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw))
     status = WEXITSTATUS(raw);
   return out;
+}
+
+Xvfb::~Xvfb() {
+  if (pid_ > 0)
+    terminate(pid_);
+}
+
+bool Xvfb::start() {
+  int number = 77;
+  const auto taken = [](int n) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    return access(socket.c_str(), F_OK) == 0 || access(lock.c_str(), F_OK) == 0;
+  };
+  while (taken(number))
+    ++number;
+  display_ = ":" + std::to_string(number);
+  pid_ = spawn("/usr/bin/Xvfb", {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+  for (int i = 0; i < 100 && pid_ > 0; ++i) {
+    if (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 std::string privateDirectory() {

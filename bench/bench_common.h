@@ -32,6 +32,21 @@ void terminate(pid_t pid);
 // (-1 if it could not be started or did not exit normally).
 std::string capture(const std::string &program, const std::vector<std::string> &args, int &status);
 
+// A private X server (Xvfb, 1024x768x24, no window manager) for as long as the object lives.
+class Xvfb {
+public:
+  Xvfb() = default;
+  ~Xvfb();
+  Xvfb(const Xvfb &) = delete;
+  Xvfb &operator=(const Xvfb &) = delete;
+  bool start();  // false if no display could be started within a few seconds
+  const std::string &display() const { return display_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
 // A fresh private directory (mode 0700) under /tmp; removed by removeTree.
 std::string privateDirectory();
 void removeTree(const std::string &dir);

@@ -61,10 +61,6 @@ Try &apos;%1 --help&apos; for more information.</source>
         <translation>--port PORT と同じです。</translation>
     </message>
     <message>
-        <source>Unexpected argument &apos;%1&apos;.</source>
-        <translation>余分な引数 &apos;%1&apos; があります</translation>
-    </message>
-    <message>
         <source>The port is given twice: &apos;%1&apos; and &apos;%2&apos;.</source>
         <translation>ポートが 2 つ指定されています (&apos;%1&apos; と &apos;%2&apos;)</translation>
     </message>
@@ -75,6 +71,96 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Record every reading into FILE (CSV) from the first one on. An existing file is appended to.</source>
         <translation>最初の測定値からすべてを FILE (CSV) に記録します。既存のファイルには追記します。</translation>
+    </message>
+    <message>
+        <source>The window system plugin: xcb, wayland, offscreen, ...</source>
+        <translation>ウィンドウシステムのプラグインです (xcb、wayland、offscreen など)。</translation>
+    </message>
+    <message>
+        <source>Where to look for window system plugins.</source>
+        <translation>ウィンドウシステムのプラグインを探すディレクトリです。</translation>
+    </message>
+    <message>
+        <source>The desktop theme plugin.</source>
+        <translation>デスクトップテーマのプラグインです。</translation>
+    </message>
+    <message>
+        <source>An input plugin to load as well; may be given more than once.</source>
+        <translation>追加で読み込む入力プラグインです。複数回指定できます。</translation>
+    </message>
+    <message>
+        <source>The X display to use instead of $DISPLAY.</source>
+        <translation>$DISPLAY の代わりに使う X ディスプレイです。</translation>
+    </message>
+    <message>
+        <source>The same as -qwindowgeometry.</source>
+        <translation>-qwindowgeometry と同じです。</translation>
+    </message>
+    <message>
+        <source>The window&apos;s size and place, as in X11: 800x600+50+50.</source>
+        <translation>ウィンドウの大きさと位置です (X11 の形式: 800x600+50+50)。</translation>
+    </message>
+    <message>
+        <source>The icon of every window.</source>
+        <translation>すべてのウィンドウのアイコンです。</translation>
+    </message>
+    <message>
+        <source>The first window&apos;s title.</source>
+        <translation>最初のウィンドウのタイトルです。</translation>
+    </message>
+    <message>
+        <source>The widget style: Fusion, Windows, ...</source>
+        <translation>ウィジェットのスタイルです (Fusion、Windows など)。</translation>
+    </message>
+    <message>
+        <source>A style sheet to apply to the widgets.</source>
+        <translation>ウィジェットに適用するスタイルシートです。</translation>
+    </message>
+    <message>
+        <source>Restore the session the desktop saved.</source>
+        <translation>デスクトップが保存したセッションを復元します。</translation>
+    </message>
+    <message>
+        <source>Options of the QML debugger.</source>
+        <translation>QML デバッガのオプションです。</translation>
+    </message>
+    <message>
+        <source>Lay the widgets out right to left.</source>
+        <translation>ウィジェットを右から左に配置します。</translation>
+    </message>
+    <message>
+        <source>Print how many widgets were left at the end.</source>
+        <translation>終了時に残っていたウィジェットの数を表示します。</translation>
+    </message>
+    <message>
+        <source>Never grab the mouse or the keyboard.</source>
+        <translation>マウスとキーボードを占有しません。</translation>
+    </message>
+    <message>
+        <source>Grab the mouse and the keyboard even under a debugger.</source>
+        <translation>デバッガの下でもマウスとキーボードを占有します。</translation>
+    </message>
+    <message>
+        <source>Talk to the X server synchronously (for debugging).</source>
+        <translation>X サーバと同期して通信します (デバッグ用)。</translation>
+    </message>
+    <message>
+        <source>&apos;--%1&apos; is given twice: &apos;%2&apos; and &apos;%3&apos;.</source>
+        <translation>&apos;--%1&apos; が 2 回指定されています (&apos;%2&apos; と &apos;%3&apos;)</translation>
+    </message>
+    <message>
+        <source>The port is empty: give its name, such as COM1 or ttyUSB0.</source>
+        <translation>ポートが空です。COM1 や ttyUSB0 のように名前を指定してください。</translation>
+    </message>
+    <message>
+        <source>The file for --record is empty: give its name.</source>
+        <translation>--record のファイル名が空です。名前を指定してください。</translation>
+    </message>
+    <message>
+        <source>%1: cannot write to standard output: %2
+</source>
+        <translation>%1: 標準出力に書き込めません: %2
+</translation>
     </message>
 </context>
 <context>
@@ -318,6 +404,22 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>the program reading the pipe does not keep up</source>
         <translation>パイプを読むプログラムが追いつきません</translation>
+    </message>
+    <message>
+        <source>it is a serial port or a terminal, not a file</source>
+        <translation>ファイルではなく、シリアルポートか端末です</translation>
+    </message>
+    <message>
+        <source>it is a disk device, not a file</source>
+        <translation>ファイルではなく、ディスクデバイスです</translation>
+    </message>
+    <message>
+        <source>the program reading the pipe has ended</source>
+        <translation>パイプを読むプログラムが終了しました</translation>
+    </message>
+    <message>
+        <source>the file has reached the largest size allowed (%1)</source>
+        <translation>ファイルが許される最大の大きさに達しました (%1)</translation>
     </message>
 </context>
 <context>

@@ -223,7 +223,7 @@ private slots:
       SimProcess board({"--no-link"});
       QVERIFY(board.start());
       QProcess holder;
-      holder.start("flock", {"--exclusive", board.device(), "sleep", "30"});
+      holder.start("flock", {"--exclusive", "--no-fork", board.device(), "sleep", "30"});
       QVERIFY(holder.waitForStarted(10000));
       QTRY_VERIFY_WITH_TIMEOUT(!deviceIsFree(board.device()), 10000);
       panel.choosePort(board.device());
@@ -460,6 +460,7 @@ int main(int argc, char **argv) {
   QTemporaryDir fonts;
   preferChineseFont(fonts.path());
   QApplication app(argc, argv);
+  ReadingRecorder::ignoreWriteSignals();  // as the panel does: the file-size limit fails a write
   design::installFontSubstitutes();
   JapaneseTest test;
   return QTest::qExec(&test, argc, argv);

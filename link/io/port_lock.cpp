@@ -14,6 +14,8 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <vector>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -122,6 +124,30 @@ QByteArray lockFileContent() {
       .toLocal8Bit();
 }
 
+// The lock files this process holds. A window system that loses its display ends the program
+// with exit() from deep inside the event loop, past every destructor: the lock files go at
+// exit instead of staying behind with a dead PID. (The device's flock and the open descriptor
+// go with the process anyway.) Never freed, so it outlives every other object at exit.
+std::vector<QByteArray> &heldLockFiles() {
+  static auto *held = new std::vector<QByteArray>;
+  return *held;
+}
+
+void removeIfOurs(const QString &path);
+
+extern "C" void removeHeldLockFiles() {
+  for (const QByteArray &path : heldLockFiles())
+    removeIfOurs(QFile::decodeName(path));
+}
+
+void holdUntilExit(const QByteArray &path) {
+  static const bool registered = std::atexit(removeHeldLockFiles) == 0;
+  Q_UNUSED(registered);
+  heldLockFiles().push_back(path);
+}
+
+void releasedAtClose(const QByteArray &path) { std::erase(heldLockFiles(), path); }
+
 enum class Content { Missing, Readable, Unreadable };
 
 // Anyone may create files in the lock directory. A lock "file" that is a pipe would hold open()
@@ -147,6 +173,12 @@ Content readLockFile(const QString &path, QByteArray *content) {
   }
   *content = file.read(4096);
   return Content::Readable;
+}
+
+void removeIfOurs(const QString &path) {
+  QByteArray content;
+  if (readLockFile(path, &content) == Content::Readable && readPid(content) == ::getpid())
+    ::unlink(QFile::encodeName(path).constData());
 }
 
 // The lock file under the device's own name.
@@ -228,14 +260,15 @@ bool writeLockFile(const QString &device, const QString &directory, QString *rea
   ::close(fd);
   if (!written || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
     ::unlink(temporary.constData());
+  else
+    holdUntilExit(QFile::encodeName(path));
   return true;
 }
 
 void removeLockFile(const QString &device, const QString &directory) {
   const QString path = lockFilePath(device, directory);
-  QByteArray content;
-  if (readLockFile(path, &content) == Content::Readable && readPid(content) == ::getpid())
-    ::unlink(QFile::encodeName(path).constData());
+  releasedAtClose(QFile::encodeName(path));
+  removeIfOurs(path);
 }
 
 bool takeDeviceLock(PortHandle fd, QString *reason) {

@@ -3,9 +3,31 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QWidget>
+
+#include "panel/core/local_file_name.h"
+
+namespace {
+
+// Qt's file dialog keeps its history, last folder and sidebar in the user's QtProject.conf,
+// read when it opens and written when it closes, even when cancelled. The panel stores
+// nothing: Qt's settings of this process are given a folder that can never be made (below a
+// file that is not a folder), so nothing is read and nothing written. Nothing else in the
+// panel uses QSettings.
+void keepDialogSettingsOut() {
+  static const bool done = [] {
+    const QString nowhere = QStringLiteral("/dev/null/boardpanel");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+        QSettings::setPath(format, scope, nowhere);
+    return true;
+  }();
+  Q_UNUSED(done);
+}
+
+} // namespace
 
 PlotAndRecord::PlotAndRecord(QWidget *window)
     : QObject(window), window_(window), plotAction_(tr("Plot")), recordAction_(tr("Record to File...")) {
@@ -43,7 +65,7 @@ void PlotAndRecord::showPlot() {
     plot_->addAction(&plotAction_);
     plot_->addAction(&recordAction_);
     plot_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    plot_->setRecordingFile(recorder_.fileName());
+    plot_->setRecordingFile(localname::shown(recorder_.fileName()));
   }
   plot_->show();
   plot_->raise();
@@ -51,8 +73,9 @@ void PlotAndRecord::showPlot() {
 }
 
 bool PlotAndRecord::startRecording(const QString &path) {
-  // Named in full in the menu, whatever folder it was given from.
-  return recorder_.start(QFileInfo(path).absoluteFilePath());
+  // Named in full in the menu, whatever folder it was given from. Text only, so the bytes of a
+  // name that is not UTF-8 stay as they are.
+  return recorder_.start(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
 }
 
 void PlotAndRecord::stopRecording() { recorder_.stop(); }
@@ -62,7 +85,12 @@ void PlotAndRecord::chooseRecordingFile() {
     fileDialog_->raise();
     return;
   }
-  auto *dialog = new QFileDialog(window_, tr("Record Readings"), QDir::homePath(), tr("CSV files (*.csv);;All files (*)"));
+  keepDialogSettingsOut();
+  auto *dialog =
+      new QFileDialog(window_, tr("Record Readings"), QDir::homePath(), tr("CSV files (*.csv);;All files (*)"));
+  // Qt's own dialog, the same on every desktop: a desktop's native one may add the file to
+  // the user's recent files.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("csv"));
   // A file that exists is appended to, never replaced: no question about replacing it.
@@ -71,8 +99,10 @@ void PlotAndRecord::chooseRecordingFile() {
   dialog->setLabelText(QFileDialog::Accept, tr("Record"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QFileDialog::fileSelected, this, &PlotAndRecord::startRecording);
-  // open(), not exec(): the polling loop goes on while the dialog is up.
-  dialog->open();
+  // Not modal, and not exec(): the polling loop goes on while the dialog is up, and closing
+  // the panel's window closes the panel (and the dialog with it).
+  dialog->setWindowModality(Qt::NonModal);
+  dialog->show();
   fileDialog_ = dialog;
 }
 
@@ -88,7 +118,7 @@ void PlotAndRecord::onRecordTriggered() {
 }
 
 void PlotAndRecord::onRecordingChanged(bool recording) {
-  const QString file = recorder_.fileName();
+  const QString file = localname::shown(recorder_.fileName());
   recordAction_.setChecked(recording);
   recordAction_.setText(recording ? tr("Recording to %1").arg(QDir::toNativeSeparators(file)) : tr("Record to File..."));
   if (plot_)
