@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "panel/publish/password_file.h"
+
 namespace commandline {
 
 namespace {
@@ -91,6 +93,56 @@ Outcome failure(const QString &program, const QString &error) {
   return {Outcome::Action::Fail, {}, text, UsageError};
 }
 
+struct BrokerOptions {
+  QCommandLineOption url{QStringLiteral("mqtt"),
+                         CommandLine::tr("Publish every reading to the MQTT broker at URL: "
+                                         "mqtt://[USER@]HOST[:PORT]/PREFIX, or mqtts://... for TLS."),
+                         QStringLiteral("URL")};
+  QCommandLineOption passwordFile{QStringLiteral("mqtt-password-file"),
+                                  CommandLine::tr("Log in to the broker with the password on the first line of FILE."),
+                                  QStringLiteral("FILE")};
+  QCommandLineOption qos{QStringLiteral("mqtt-qos"),
+                         CommandLine::tr("Publish with MQTT QoS 0 (at most once, the default) or 1 (at least once)."),
+                         QStringLiteral("0|1")};
+};
+
+// The broker's settings, or the reason they cannot be used.
+std::optional<publish::BrokerSettings> brokerSettings(const QCommandLineParser &parser, const BrokerOptions &o,
+                                                      QString *error) {
+  if (!parser.isSet(o.url)) {
+    if (parser.isSet(o.passwordFile) || parser.isSet(o.qos))
+      *error = CommandLine::tr("--mqtt-password-file and --mqtt-qos need --mqtt URL.");
+    return std::nullopt;
+  }
+  const publish::ParsedBrokerUrl parsed = publish::parseBrokerUrl(parser.value(o.url));
+  if (!parsed.url) {
+    *error = CommandLine::tr("--mqtt: %1").arg(parsed.error);
+    return std::nullopt;
+  }
+  publish::BrokerSettings settings{*parsed.url, {}, 0};
+  if (parser.isSet(o.qos)) {
+    const QString qos = parser.value(o.qos);
+    if (qos != QStringLiteral("0") && qos != QStringLiteral("1")) {
+      *error = CommandLine::tr("--mqtt-qos must be 0 or 1, not '%1'.").arg(qos);
+      return std::nullopt;
+    }
+    settings.qos = qos.toInt();
+  }
+  if (parser.isSet(o.passwordFile)) {
+    if (settings.url.user.isEmpty()) {
+      *error = CommandLine::tr("A password needs a user name: give it in the URL as mqtt://USER@HOST/...");
+      return std::nullopt;
+    }
+    publish::Password password = publish::readPasswordFile(parser.value(o.passwordFile));
+    if (!password.error.isEmpty()) {
+      *error = password.error;
+      return std::nullopt;
+    }
+    settings.password = std::move(password.text);
+  }
+  return settings;
+}
+
 } // namespace
 
 Outcome parsePanelArguments(const QStringList &arguments) {
@@ -113,6 +165,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   parser.addOption(start);
   parser.addOption(plot);
   parser.addOption(record);
+  const BrokerOptions broker;
+  parser.addOptions({broker.url, broker.passwordFile, broker.qos});
   const i18n::HelpArgument portArgument{QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT.")};
   parser.addPositionalArgument(portArgument.name, portArgument.description, QStringLiteral("[PORT]"));
   // Known before parsing, so that the help can list them.
@@ -127,7 +181,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
     return failure(program, parser.errorText());
   if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
     const i18n::Help text{program, QStringLiteral("[PORT]"), parser.applicationDescription(),
-                          QList<QCommandLineOption>{help, i18n::helpAllOption(), version, port, start, plot, record}
+                          QList<QCommandLineOption>{help, i18n::helpAllOption(), version, port, start, plot, record,
+                                                    broker.url, broker.passwordFile, broker.qos}
                               + windowSystem,
                           {portArgument}, {}};
     return {Outcome::Action::Print, {}, i18n::helpText(text), 0};
@@ -147,7 +202,13 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   if (parser.isSet(record) && parser.value(record).isEmpty())
     return failure(program, CommandLine::tr("The file for --record is empty: give its name."));
 
+  QString brokerError;
+  std::optional<publish::BrokerSettings> brokerSettings = commandline::brokerSettings(parser, broker, &brokerError);
+  if (!brokerError.isEmpty())
+    return failure(program, brokerError);
+
   Outcome outcome;
+  outcome.options.broker = std::move(brokerSettings);
   outcome.options.port = ports.value(0);
   outcome.options.start = parser.isSet(start);
   outcome.options.plot = parser.isSet(plot);

@@ -1,10 +1,14 @@
 #pragma once
-// The panel's command line: boardpanel [--port PORT] [--start] [--plot] [--record FILE] [PORT]
+// The panel's command line: boardpanel [--port PORT] [--start] [--plot] [--record FILE]
+//   [--mqtt URL [--mqtt-password-file FILE] [--mqtt-qos 0|1]] [PORT]
 // Parsing needs no window and no display, so --help, --version and mistakes are answered
 // before any window system is touched.
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "panel/publish/mqtt_publisher.h"
 
 namespace commandline {
 
@@ -14,6 +18,7 @@ struct PanelOptions {
   bool start = false;  // press Start once the window is up
   bool plot = false;   // open the plot with the window
   QString recordFile;  // record every reading into this file from the first one on; empty for none
+  std::optional<publish::BrokerSettings> broker;  // publish every reading there; none without --mqtt
 };
 
 struct Outcome {

@@ -10,6 +10,49 @@
     </message>
 </context>
 <context>
+    <name>BrokerUrl</name>
+    <message>
+        <source>The topic prefix &apos;%1&apos; holds &apos;%2&apos;, which MQTT keeps for subscriptions.</source>
+        <translation>トピックの接頭辞「%1」に「%2」が含まれています。この文字は MQTT では購読用に予約されています。</translation>
+    </message>
+    <message>
+        <source>The topic prefix &apos;%1&apos; holds a character that does not belong in a topic.</source>
+        <translation>トピックの接頭辞「%1」に、トピックに使えない文字が含まれています。</translation>
+    </message>
+    <message>
+        <source>Give the broker as mqtt://[USER@]HOST[:PORT]/PREFIX or mqtts://...</source>
+        <translation>ブローカーは mqtt://[USER@]HOST[:PORT]/PREFIX または mqtts://... の形で指定してください。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a broker URL. %2</source>
+        <translation>「%1」はブローカーの URL ではありません。%2</translation>
+    </message>
+    <message>
+        <source>Unknown scheme &apos;%1&apos;. %2</source>
+        <translation>「%1」は不明なスキームです。%2</translation>
+    </message>
+    <message>
+        <source>A password does not belong in the URL, where others can read it: put it in a file and give the file with --mqtt-password-file.</source>
+        <translation>URL は他の人からも見えるため、パスワードを含めることはできません。パスワードはファイルに書き、そのファイルを --mqtt-password-file で指定してください。</translation>
+    </message>
+    <message>
+        <source>The user name before &apos;@&apos; is empty.</source>
+        <translation>「@」の前のユーザー名が空です。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a host name or address.</source>
+        <translation>「%1」はホスト名でもアドレスでもありません。</translation>
+    </message>
+    <message>
+        <source>The URL names no host. %1</source>
+        <translation>URL にホストがありません。%1</translation>
+    </message>
+    <message>
+        <source>The port &apos;%1&apos; is not a number from 1 to 65535.</source>
+        <translation>ポート「%1」は 1〜65535 の数ではありません。</translation>
+    </message>
+</context>
+<context>
     <name>ComLink</name>
     <message>
         <source>cannot create %1: %2</source>
@@ -162,6 +205,45 @@ Try &apos;%1 --help&apos; for more information.</source>
         <translation>%1: 標準出力に書き込めません: %2
 </translation>
     </message>
+    <message>
+        <source>Publish every reading to the MQTT broker at URL: mqtt://[USER@]HOST[:PORT]/PREFIX, or mqtts://... for TLS.</source>
+        <translation>すべての測定値を URL の MQTT ブローカーに送信します。URL は mqtt://[USER@]HOST[:PORT]/PREFIX、TLS では mqtts://... です。</translation>
+    </message>
+    <message>
+        <source>Log in to the broker with the password on the first line of FILE.</source>
+        <translation>FILE の 1 行目のパスワードでブローカーにログインします。</translation>
+    </message>
+    <message>
+        <source>Publish with MQTT QoS 0 (at most once, the default) or 1 (at least once).</source>
+        <translation>MQTT の QoS 0 (最大 1 回、既定) または 1 (最低 1 回) で送信します。</translation>
+    </message>
+    <message>
+        <source>--mqtt-password-file and --mqtt-qos need --mqtt URL.</source>
+        <translation>--mqtt-password-file と --mqtt-qos には --mqtt URL が必要です。</translation>
+    </message>
+    <message>
+        <source>--mqtt: %1</source>
+        <translation>--mqtt: %1</translation>
+    </message>
+    <message>
+        <source>--mqtt-qos must be 0 or 1, not &apos;%1&apos;.</source>
+        <translation>--mqtt-qos には 0 か 1 を指定してください (「%1」は使えません)。</translation>
+    </message>
+    <message>
+        <source>A password needs a user name: give it in the URL as mqtt://USER@HOST/...</source>
+        <translation>パスワードにはユーザー名が必要です。URL に mqtt://USER@HOST/... の形で指定してください。</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordFile</name>
+    <message>
+        <source>Cannot read the password file %1: %2</source>
+        <translation>パスワードファイル %1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>The password file %1 holds no password on its first line.</source>
+        <translation>パスワードファイル %1 の 1 行目にパスワードがありません。</translation>
+    </message>
 </context>
 <context>
     <name>PlotAndRecord</name>
@@ -194,6 +276,11 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>Recording</source>
         <extracomment>The title of the message box that says a recording could not start or has stopped.</extracomment>
         <translation>記録</translation>
+    </message>
+    <message>
+        <source>Publishing</source>
+        <extracomment>The title of the message box that says publishing to the MQTT broker has a problem.</extracomment>
+        <translation>ブローカーへの送信</translation>
     </message>
 </context>
 <context>
@@ -658,6 +745,83 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>the device is busy</source>
         <translation>デバイスが使用中です</translation>
+    </message>
+</context>
+<context>
+    <name>publish::MqttPublisher</name>
+    <message>
+        <source>The MQTT library could not be started.</source>
+        <translation>MQTT ライブラリを開始できません。</translation>
+    </message>
+    <message>
+        <source>The broker&apos;s host %1 was not found: %2</source>
+        <translation>ブローカーのホスト %1 が見つかりません: %2</translation>
+    </message>
+    <message>
+        <source>the broker does not speak this version of MQTT</source>
+        <translation>ブローカーがこの版の MQTT に対応していません</translation>
+    </message>
+    <message>
+        <source>the broker rejected the client&apos;s name</source>
+        <translation>ブローカーがクライアント名を拒否しました</translation>
+    </message>
+    <message>
+        <source>the broker is not available</source>
+        <translation>ブローカーが利用できません</translation>
+    </message>
+    <message>
+        <source>wrong user name or password</source>
+        <translation>ユーザー名またはパスワードが違います</translation>
+    </message>
+    <message>
+        <source>not authorised (a wrong user name or password, or a user the broker does not let in)</source>
+        <translation>許可されていません (ユーザー名またはパスワードが違うか、ブローカーがこのユーザーを受け付けません)</translation>
+    </message>
+    <message>
+        <source>The broker refused the login: %1.</source>
+        <translation>ブローカーがログインを拒否しました: %1。</translation>
+    </message>
+    <message>
+        <source>The broker did not answer within %1 s.</source>
+        <translation>ブローカーから %1 秒以内に応答がありません。</translation>
+    </message>
+    <message>
+        <source>The secure connection failed: the broker&apos;s certificate is not trusted or not made out to %1, or the broker does not speak TLS on port %2.</source>
+        <translation>暗号化接続に失敗しました。ブローカーの証明書が信頼されていないか %1 宛てではありません。または、ブローカーがポート %2 で TLS を使っていません。</translation>
+    </message>
+    <message>
+        <source>The broker stopped answering.</source>
+        <translation>ブローカーが応答しなくなりました。</translation>
+    </message>
+    <message>
+        <source>The connection to the broker was lost.</source>
+        <translation>ブローカーとの接続が切断されました。</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the broker: %1.</source>
+        <translation>ブローカーに接続できません: %1。</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>接続中</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>接続済み</translation>
+    </message>
+    <message>
+        <source>%1 Trying again in %2 s.</source>
+        <translation>%1 %2 秒後に再接続します。</translation>
+    </message>
+    <message>
+        <source>Broker %1: %2</source>
+        <translation>ブローカー %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n reading(s) not published)</source>
+        <translation>
+            <numerusform>(送信できなかった測定値 %n 件)</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

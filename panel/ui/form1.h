@@ -22,6 +22,8 @@ public:
   PollingLoop &loop() { return loop_; }
   // The plot and the recording, beside the designed window.
   PlotAndRecord &plotAndRecord() { return *plotAndRecord_; }
+  // Hands every reading and the polling's start and stop to the broker; shows it in the menu.
+  void publishTo(publish::MqttPublisher &publisher);
 
 protected:
   void closeEvent(QCloseEvent *event) override;

@@ -43,7 +43,9 @@ PlotAndRecord::PlotAndRecord(QWidget *window)
   connect(&plotAction_, &QAction::triggered, this, &PlotAndRecord::showPlot);
   connect(&recordAction_, &QAction::triggered, this, &PlotAndRecord::onRecordTriggered);
   connect(&recorder_, &ReadingRecorder::recordingChanged, this, &PlotAndRecord::onRecordingChanged);
-  connect(&recorder_, &ReadingRecorder::failed, this, &PlotAndRecord::showFailure);
+  connect(&recorder_, &ReadingRecorder::failed, this,
+          //: The title of the message box that says a recording could not start or has stopped.
+          [this](const QString &text) { showFailure(tr("Recording"), text); });
 }
 
 PlotAndRecord::~PlotAndRecord() {
@@ -106,7 +108,25 @@ void PlotAndRecord::chooseRecordingFile() {
   fileDialog_ = dialog;
 }
 
-void PlotAndRecord::showMenu(const QPoint &globalPos) { menu_.popup(globalPos); }
+void PlotAndRecord::showMenu(const QPoint &globalPos) {
+  if (publisher_)
+    onPublisherChanged();  // the seconds to the next attempt
+  menu_.popup(globalPos);
+}
+
+void PlotAndRecord::showPublisher(publish::MqttPublisher &publisher) {
+  publisher_ = &publisher;
+  menu_.addSeparator();
+  menu_.addAction(&brokerAction_);
+  connect(&brokerAction_, &QAction::triggered, &publisher, &publish::MqttPublisher::retryNow);
+  connect(&publisher, &publish::MqttPublisher::stateChanged, this, &PlotAndRecord::onPublisherChanged);
+  connect(&publisher, &publish::MqttPublisher::failed, this,
+          //: The title of the message box that says publishing to the MQTT broker has a problem.
+          [this](const QString &text) { showFailure(tr("Publishing"), text); });
+  onPublisherChanged();
+}
+
+void PlotAndRecord::onPublisherChanged() { brokerAction_.setText(publisher_->describe()); }
 
 void PlotAndRecord::onRecordTriggered() {
   // The entry shows the recorder's state, not the click.
@@ -125,11 +145,10 @@ void PlotAndRecord::onRecordingChanged(bool recording) {
     plot_->setRecordingFile(file);
 }
 
-void PlotAndRecord::showFailure(const QString &text) {
+void PlotAndRecord::showFailure(const QString &title, const QString &text) {
   if (message_)
     message_->close();
-  //: The title of the message box that says a recording could not start or has stopped.
-  auto *box = new QMessageBox(QMessageBox::Warning, tr("Recording"), text, QMessageBox::Ok, window_);
+  auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, window_);
   box->setAttribute(Qt::WA_DeleteOnClose);
   // Not modal: the polling loop and the window go on while it is shown.
   box->setWindowModality(Qt::NonModal);
