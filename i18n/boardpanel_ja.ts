@@ -746,6 +746,26 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>the device is busy</source>
         <translation>デバイスが使用中です</translation>
     </message>
+    <message>
+        <source>the connection was refused</source>
+        <translation>接続を拒否されました</translation>
+    </message>
+    <message>
+        <source>the connection timed out</source>
+        <translation>接続がタイムアウトしました</translation>
+    </message>
+    <message>
+        <source>the host cannot be reached</source>
+        <translation>ホストに到達できません</translation>
+    </message>
+    <message>
+        <source>the network cannot be reached</source>
+        <translation>ネットワークに到達できません</translation>
+    </message>
+    <message>
+        <source>the connection was reset</source>
+        <translation>接続がリセットされました</translation>
+    </message>
 </context>
 <context>
     <name>publish::MqttPublisher</name>

@@ -14,7 +14,7 @@ struct Reason {
 };
 
 // Each follows "...: " or sits in brackets after what failed, so it starts in lower case.
-constexpr std::array<Reason, 10> Reasons{{
+constexpr std::array<Reason, 15> Reasons{{
     {EISDIR, QT_TRANSLATE_NOOP("SystemError", "it is a directory")},
     {EROFS, QT_TRANSLATE_NOOP("SystemError", "the disk is read-only")},
     {ENOSPC, QT_TRANSLATE_NOOP("SystemError", "no space left on the disk")},
@@ -25,6 +25,11 @@ constexpr std::array<Reason, 10> Reasons{{
     {EACCES, QT_TRANSLATE_NOOP("SystemError", "permission denied")},
     {ENOENT, QT_TRANSLATE_NOOP("SystemError", "no such file or directory")},
     {EBUSY, QT_TRANSLATE_NOOP("SystemError", "the device is busy")},
+    {ECONNREFUSED, QT_TRANSLATE_NOOP("SystemError", "the connection was refused")},
+    {ETIMEDOUT, QT_TRANSLATE_NOOP("SystemError", "the connection timed out")},
+    {EHOSTUNREACH, QT_TRANSLATE_NOOP("SystemError", "the host cannot be reached")},
+    {ENETUNREACH, QT_TRANSLATE_NOOP("SystemError", "the network cannot be reached")},
+    {ECONNRESET, QT_TRANSLATE_NOOP("SystemError", "the connection was reset")},
 }};
 
 } // namespace
