@@ -153,7 +153,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption port(QStringLiteral("port"),
                                 CommandLine::tr("Put PORT into the port chooser instead of COM1: COM1 to COM10, a device "
-                                   "name such as ttyUSB0, or a path such as /dev/ttyUSB0."),
+                                   "name such as ttyUSB0, a path such as /dev/ttyUSB0, or a port shared over the network "
+                                   "such as rfc2217://pi:7217 or socket://pi:4001."),
                                 QStringLiteral("PORT"));
   const QCommandLineOption start(QStringLiteral("start"), CommandLine::tr("Press Start once the window is up."));
   const QCommandLineOption plot(QStringLiteral("plot"), CommandLine::tr("Open the plot of the readings with the window."));

@@ -92,10 +92,6 @@ Try &apos;%1 --help&apos; for more information.</source>
         <translation>シリアル接続したボードのモニター兼操作パネルです。</translation>
     </message>
     <message>
-        <source>Put PORT into the port chooser instead of COM1: COM1 to COM10, a device name such as ttyUSB0, or a path such as /dev/ttyUSB0.</source>
-        <translation>ポート欄に COM1 の代わりに PORT を入れます。COM1〜COM10、ttyUSB0 のようなデバイス名、/dev/ttyUSB0 のようなパスが使えます。</translation>
-    </message>
-    <message>
         <source>Press Start once the window is up.</source>
         <translation>ウィンドウが開いたらスタートを押します。</translation>
     </message>
@@ -232,6 +228,89 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>A password needs a user name: give it in the URL as mqtt://USER@HOST/...</source>
         <translation>パスワードにはユーザー名が必要です。URL に mqtt://USER@HOST/... の形で指定してください。</translation>
+    </message>
+    <message>
+        <source>Put PORT into the port chooser instead of COM1: COM1 to COM10, a device name such as ttyUSB0, a path such as /dev/ttyUSB0, or a port shared over the network such as rfc2217://pi:7217 or socket://pi:4001.</source>
+        <translation>ポート欄に COM1 の代わりに PORT を入れます。COM1〜COM10、ttyUSB0 のようなデバイス名、/dev/ttyUSB0 のようなパス、rfc2217://pi:7217 や socket://pi:4001 のようなネットワーク上のポートが使えます。</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkLine</name>
+    <message>
+        <source>baud rate</source>
+        <translation>通信速度</translation>
+    </message>
+    <message>
+        <source>data bits</source>
+        <translation>データビット</translation>
+    </message>
+    <message>
+        <source>parity</source>
+        <translation>パリティ</translation>
+    </message>
+    <message>
+        <source>stop bits</source>
+        <translation>ストップビット</translation>
+    </message>
+    <message>
+        <source>flow control</source>
+        <translation>フロー制御</translation>
+    </message>
+    <message>
+        <source>%1: connecting was stopped</source>
+        <translation>%1: 接続を中止しました</translation>
+    </message>
+    <message>
+        <source>%1: cannot connect while the window is closing</source>
+        <translation>%1: ウィンドウを閉じている間は接続できません</translation>
+    </message>
+    <message>
+        <source>%1: the server closed the connection at once: %2</source>
+        <translation>%1: サーバーがすぐに接続を切断しました: %2</translation>
+    </message>
+    <message>
+        <source>%1: the connection was lost (the server went away or the network is down)</source>
+        <translation>%1: 接続が切断されました (サーバーが止まったか、ネットワークが切断されています)</translation>
+    </message>
+    <message>
+        <source>%1: the host %2 is not known (check its name, or use its address)</source>
+        <translation>%1: ホスト %2 が見つかりません (名前を確かめるか、アドレスを指定してください)</translation>
+    </message>
+    <message>
+        <source>%1: nothing answers on port %2 of %3 (connection refused)</source>
+        <translation>%1: %3 のポート %2 で待ち受けているものがありません (接続を拒否されました)</translation>
+    </message>
+    <message>
+        <source>%1: the server closed the connection at once</source>
+        <translation>%1: サーバーがすぐに接続を切断しました</translation>
+    </message>
+    <message>
+        <source>%1: %2 cannot be reached (%3)</source>
+        <translation>%1: %2 に到達できません (%3)</translation>
+    </message>
+    <message>
+        <source>%1: cannot connect (%2)</source>
+        <translation>%1: 接続できません (%2)</translation>
+    </message>
+    <message>
+        <source>%1: no answer from %2 within %3 s</source>
+        <translation>%1: %2 から %3 秒以内に応答がありません</translation>
+    </message>
+    <message>
+        <source>%1: the server does not speak RFC 2217 (for a raw TCP port use socket://%2:%3)</source>
+        <translation>%1: サーバーが RFC 2217 に対応していません (生の TCP ポートには socket://%2:%3 を指定してください)</translation>
+    </message>
+    <message>
+        <source>%1: the server did not confirm the %2 within %3 s</source>
+        <translation>%1: サーバーが %3 秒以内に%2の設定を確認しませんでした</translation>
+    </message>
+    <message>
+        <source>%1: the server refused to set the serial line (RFC 2217); for a raw TCP port use socket://%2:%3</source>
+        <translation>%1: サーバーがシリアル回線の設定 (RFC 2217) を拒否しました。生の TCP ポートには socket://%2:%3 を指定してください</translation>
+    </message>
+    <message>
+        <source>%1: the server set the %2 to %3 instead of %4</source>
+        <translation>%1: サーバーは%2を %4 ではなく %3 に設定しました</translation>
     </message>
 </context>
 <context>
@@ -410,6 +489,50 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>%1: no such port</source>
         <translation>%1: ポートがありません</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names no port: %2</source>
+        <translation>「%1」はポートではありません: %2</translation>
+    </message>
+    <message>
+        <source>unknown kind of port &quot;%1://&quot; (use rfc2217:// or socket://)</source>
+        <translation>「%1://」という種類のポートはありません (rfc2217:// か socket:// を指定してください)</translation>
+    </message>
+    <message>
+        <source>the IPv6 address has no closing &quot;]&quot;</source>
+        <translation>IPv6 アドレスを閉じる「]」がありません</translation>
+    </message>
+    <message>
+        <source>a port number must follow the address, as in rfc2217://[::1]:7217</source>
+        <translation>アドレスの後にポート番号が必要です (例: rfc2217://[::1]:7217)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv6 address</source>
+        <translation>「%1」は IPv6 アドレスではありません</translation>
+    </message>
+    <message>
+        <source>an IPv6 address goes in brackets, as in rfc2217://[::1]:7217</source>
+        <translation>IPv6 アドレスは [ ] で囲んでください (例: rfc2217://[::1]:7217)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a host name or address</source>
+        <translation>「%1」はホスト名でもアドレスでもありません</translation>
+    </message>
+    <message>
+        <source>the host is missing (write it as %1://HOST:PORT)</source>
+        <translation>ホストがありません (%1://ホスト:ポート の形で指定してください)</translation>
+    </message>
+    <message>
+        <source>the port number is missing (write it as %1://HOST:PORT)</source>
+        <translation>ポート番号がありません (%1://ホスト:ポート の形で指定してください)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a port number</source>
+        <translation>「%1」はポート番号ではありません</translation>
+    </message>
+    <message>
+        <source>port %1 is out of range (1 to 65535)</source>
+        <translation>ポート %1 は範囲外です (1〜65535)</translation>
     </message>
 </context>
 <context>
