@@ -1,8 +1,8 @@
-# The newest entry of packaging/changelog names the release: its version, which must be the
+# The newest entry of debian/changelog names the release: its version, which must be the
 # project's, and its date, which the metadata and the man pages carry.
 # Sets BOARDPANEL_RELEASE_VERSION, BOARDPANEL_RELEASE_DATE (YYYY-MM-DD) and
 # BOARDPANEL_RELEASE_EPOCH (seconds, for SOURCE_DATE_EPOCH).
-set(changelog ${CMAKE_CURRENT_LIST_DIR}/changelog)
+set(changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} changelog_lines)
 

@@ -1,12 +1,7 @@
-# cmake -DINPUT=file -DOUTPUT=file.gz -DGZIP=gzip [-DSCDOC=scdoc] -P compress.cmake
-# Writes INPUT compressed with gzip -9n (no name and no time stamp: the same bytes on every
-# build). With SCDOC, INPUT is a scdoc page, converted to a roff man page first.
-set(commands)
-if(SCDOC)
-  list(APPEND commands COMMAND ${SCDOC})
-endif()
-list(APPEND commands COMMAND ${GZIP} -9n)
-execute_process(${commands}
+# cmake -DINPUT=page.scd -DOUTPUT=page.gz -DGZIP=gzip -DSCDOC=scdoc -P compress.cmake
+# Writes the scdoc page INPUT as a roff man page compressed with gzip -9n (no name and no time
+# stamp: the same bytes on every build).
+execute_process(COMMAND ${SCDOC} COMMAND ${GZIP} -9n
   INPUT_FILE ${INPUT}
   OUTPUT_FILE ${OUTPUT}
   RESULTS_VARIABLE results)

@@ -16,7 +16,7 @@ packages=(
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
   xvfb xdotool x11-utils python3  # the real-window test
   minicom                         # a terminal program beside the panel, in the lock tests
-  dpkg-dev scdoc lintian appstream  # the Debian package: build flags, man pages, its checks
+  dpkg-dev debhelper scdoc lintian appstream  # the Debian package: its build, man pages, its checks
   libmosquitto-dev                # publishing to an MQTT broker (the run-time libmosquitto1 follows)
   mosquitto mosquitto-clients     # the broker and its clients, for the publishing tests
   openssl                         # the TLS test makes its own certificates

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, the Debian package and its checks,
+# Builds everything and runs every test: the normal build, the Debian source and binary packages
+# and their checks (lintian, the package built twice and compared byte for byte),
 # the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
 # fuzzer.
 set -euo pipefail

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -184,7 +185,9 @@ void TestBoardsim::statusReplyFollowsTheColumnLayout() {
   Port port(board.device());
   QVERIFY(port.isOpen());
 
-  const QByteArray before = QDateTime::currentDateTime().toString("yyMMdd HHmmss").toLatin1();
+  // The board reads the host's clock with time(), which follows the clock Qt reads by up to a
+  // tick (some milliseconds into each new second it still gives the one before): allowed for.
+  const QByteArray before = QDateTime::currentDateTime().addMSecs(-100).toString("yyMMdd HHmmss").toLatin1();
   const QByteArray reply = port.request("*R\r");
   const QByteArray after = QDateTime::currentDateTime().toString("yyMMdd HHmmss").toLatin1();
 
@@ -207,7 +210,8 @@ void TestBoardsim::statusReplyFollowsTheColumnLayout() {
     QVERIFY2(ad >= 0 && ad <= 1023, reply.constData());
   }
   // The clock starts on the host's local time.
-  QVERIFY2(clockOf(reply) == before || clockOf(reply) == after, reply.constData());
+  QVERIFY2(clockOf(reply) == before || clockOf(reply) == after,
+           qPrintable(QStringLiteral("%1, between %2 and %3").arg(reply, before, after)));
 }
 
 void TestBoardsim::commandsShowInTheNextStatus_data() {
@@ -649,15 +653,20 @@ void TestBoardsim::comLinkOfSomeoneElseIsLeftAlone() {
 
 void TestBoardsim::comLinkLeftByAKilledBoardIsTakenOver() {
   RuntimeDir runtime;
+  // Our end of the killed board's pty stays open to the end of the test. The pty's device goes
+  // with the board, but its number is not given out again while one end is open, so no other
+  // program (nor the next board) can bring the link's target back while we look.
+  std::optional<Port> killedPty;
   {
     Board killed({"--fast"}, runtime.path());
     QCOMPARE(linkTarget(runtime.link(1)), killed.device());
+    killedPty.emplace(killed.device());
+    QVERIFY(killedPty->isOpen());
     ::kill(killed.pid(), SIGKILL);
     QVERIFY(killed.waitForExit(3000));
   }
-  QVERIFY(QFileInfo(runtime.link(1)).isSymLink());  // dangling now, if the pty number is not reused
-  if (QFileInfo::exists(runtime.link(1)))
-    QSKIP("the killed board's pty number was taken at once by another program");
+  QVERIFY(QFileInfo(runtime.link(1)).isSymLink());
+  QVERIFY(!QFileInfo::exists(runtime.link(1)));  // dangling
 
   Board board({"--fast"}, runtime.path());
   QCOMPARE(linkTarget(runtime.link(1)), board.device());

@@ -517,6 +517,13 @@ private slots:
       first.pressStart();
       QVERIFY(!first.form.loop().portOpen());
     } else {
+      // The holder takes the port for exclusive use, which ends with the last close of the
+      // port: on an adapter the holder's own, killed or not. The simulated board keeps its end
+      // of the pty open, so a killed holder would leave the pty exclusive, and only root could
+      // open it again. A descriptor of ours, opened before, ends the exclusive use as that last
+      // close would.
+      const int ours = ::open(QFile::encodeName(sim.device()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      QVERIFY(ours >= 0);
       QProcess program;
       QVERIFY(startHolder(program, HoldPortVariable, sim.device()));
       panel.stopAt(SafetyNetMs);
@@ -525,7 +532,10 @@ private slots:
         program.kill();
       else
         program.closeWriteChannel();
-      QVERIFY(program.waitForFinished(5000));
+      const bool ended = program.waitForFinished(5000);
+      ::ioctl(ours, TIOCNXCL);
+      ::close(ours);
+      QVERIFY(ended);
     }
     QVERIFY2(took >= 0 && took < PromptMs, qPrintable(QString::number(took)));
     QVERIFY2(panel.rx().contains(sim.device() + ": another program holds the port"), qPrintable(panel.rx()));

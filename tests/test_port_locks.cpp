@@ -11,11 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <csignal>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "link/io/port_lock.h"
@@ -42,14 +40,14 @@ bool writeFile(const QString &path, const QByteArray &content) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-// True when some other open file holds flock on the device.
+// True when some open file holds flock on the device. Looked up in /proc/locks rather than
+// tried: a port in exclusive use (as the panel opens it) cannot be opened again but by root.
 bool deviceIsFlocked(const QString &device) {
-  const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0)
+  struct stat info {};
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (::stat(QFile::encodeName(device).constData(), &info) != 0 || !locks.open(QIODevice::ReadOnly))
     return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return held;
+  return portlock::flockHolder(locks.readAll(), ::major(info.st_dev), ::minor(info.st_dev), info.st_ino).has_value();
 }
 
 // A process that has already ended, so its PID is free.

@@ -70,6 +70,15 @@ bool BrokerProcess::useTls() {
   return tls_;
 }
 
+namespace {
+
+bool hasIpv6Loopback() {
+  QTcpServer probe;
+  return probe.listen(QHostAddress::LocalHostIPv6, 0);
+}
+
+} // namespace
+
 bool BrokerProcess::writeConfig() {
   QFile config(dir_.filePath(QStringLiteral("mosquitto.conf")));
   if (!config.open(QIODevice::WriteOnly))
@@ -77,11 +86,17 @@ bool BrokerProcess::writeConfig() {
   // Started as root, mosquitto would change to its own user, who cannot read this folder.
   const passwd *user = getpwuid(geteuid());
   const QByteArray log = dir_.filePath(QStringLiteral("mosquitto.log")).toUtf8();
-  QByteArray text = "listener " + QByteArray::number(port_) + " 127.0.0.1\npersistence false\n";
-  text += "log_type all\nlog_dest file " + log + "\nuser " + QByteArray(user ? user->pw_name : "root") + "\n";
+  QByteArray tls;
   if (tls_)
-    text += "cafile " + caFile().toUtf8() + "\ncertfile " + dir_.filePath(QStringLiteral("server.crt")).toUtf8() +
-            "\nkeyfile " + dir_.filePath(QStringLiteral("server.key")).toUtf8() + "\n";
+    tls = "cafile " + caFile().toUtf8() + "\ncertfile " + dir_.filePath(QStringLiteral("server.crt")).toUtf8() +
+          "\nkeyfile " + dir_.filePath(QStringLiteral("server.key")).toUtf8() + "\n";
+  // "localhost" is ::1 first on many machines (Debian's /etc/hosts): a broker reached by that
+  // name listens there too, as a system's broker does.
+  QByteArray text = "listener " + QByteArray::number(port_) + " 127.0.0.1\n" + tls;
+  if (hasIpv6Loopback())
+    text += "listener " + QByteArray::number(port_) + " ::1\n" + tls;
+  text += "persistence false\nlog_type all\nlog_dest file " + log + "\nuser " +
+          QByteArray(user ? user->pw_name : "root") + "\n";
   if (login_) {
     const QString passwords = dir_.filePath(QStringLiteral("passwords"));
     QProcess passwd;
