@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include "i18n/help_text.h"
+#include "i18n/system_error.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -57,14 +60,16 @@ bool isWindowSystemOption(const QString &name) {
   return false;
 }
 
-void addWindowSystemOptions(QCommandLineParser &parser, bool listed) {
+QList<QCommandLineOption> windowSystemOptions(bool listed) {
+  QList<QCommandLineOption> options;
   for (const WindowSystemOption &option : WindowSystemOptions) {
     QCommandLineOption added(QString::fromLatin1(option.name), CommandLine::tr(option.description),
                              option.valueName ? QString::fromLatin1(option.valueName) : QString());
     if (!listed)
       added.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(added);
+    options << added;
   }
+  return options;
 }
 
 // The panel's own options that take a value take one: the second would silently win.
@@ -163,17 +168,26 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   parser.addOption(record);
   const BrokerOptions broker;
   parser.addOptions({broker.url, broker.passwordFile, broker.qos});
-  parser.addPositionalArgument(QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT."), QStringLiteral("[PORT]"));
-  // Known before parsing, so that the parser can list them.
+  const i18n::HelpArgument portArgument{QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT.")};
+  parser.addPositionalArgument(portArgument.name, portArgument.description, QStringLiteral("[PORT]"));
+  // Known before parsing, so that the help can list them.
   const bool helpAll =
       arguments.contains(QStringLiteral("--help-all")) || arguments.contains(QStringLiteral("-help-all"));
-  addWindowSystemOptions(parser, helpAll);
+  const QList<QCommandLineOption> windowSystem = windowSystemOptions(helpAll);
+  for (const QCommandLineOption &option : windowSystem)
+    parser.addOption(option);
 
   const QString program = programName(arguments);
   if (!parser.parse(arguments))
     return failure(program, parser.errorText());
-  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
-    return {Outcome::Action::Print, {}, parser.helpText(), 0};
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    const i18n::Help text{program, QStringLiteral("[PORT]"), parser.applicationDescription(),
+                          QList<QCommandLineOption>{help, i18n::helpAllOption(), version, port, start, plot, record,
+                                                    broker.url, broker.passwordFile, broker.qos}
+                              + windowSystem,
+                          {portArgument}, {}};
+    return {Outcome::Action::Print, {}, i18n::helpText(text), 0};
+  }
   if (parser.isSet(version))
     return {Outcome::Action::Print, {},
             QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()), 0};
@@ -221,7 +235,7 @@ int print(const Outcome &outcome) {
     error = errno;
   const QString program = QCoreApplication::applicationName();
   const QByteArray complaint =
-      CommandLine::tr("%1: cannot write to standard output: %2\n").arg(program, qt_error_string(error)).toLocal8Bit();
+      CommandLine::tr("%1: cannot write to standard output: %2\n").arg(program, i18n::systemError(error)).toLocal8Bit();
   std::fwrite(complaint.constData(), 1, static_cast<size_t>(complaint.size()), stderr);
   return OutputError;
 }

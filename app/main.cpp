@@ -7,6 +7,7 @@
 #include "app/quit_signals.h"
 #include "i18n/translations.h"
 #include "panel/core/local_file_name.h"
+#include "panel/ui/design.h"
 #include "panel/ui/form1.h"
 #include "panel/ui/reading_recorder.h"
 
@@ -66,7 +67,8 @@ int main(int argc, char *argv[]) {
   // Before anything is opened or locked; a signal from here on waits for the window.
   QuitSignals::installHandlers();
   QApplication app(argc, argv);
-  i18n::installForEnvironment();
+  if (i18n::installForEnvironment() == QLatin1String("ja"))
+    design::installJapaneseApplicationFont();
   QGuiApplication::setDesktopFileName(QStringLiteral("boardpanel"));
   QApplication::setWindowIcon(windowIcon());
   Form1 form;

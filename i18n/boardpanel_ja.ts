@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>AGlossary</name>
+    <message>
+        <source>boardpanel</source>
+        <extracomment>Glossary for the Japanese texts (用語集). です/ます throughout; 、 and 。, no space after 。. baud rate, line speed: 通信速度 (not 回線速度). receive / send: 受信 / 送信 (受信したコマンド, not 受けた). close the line, hang up, cable pulled: 切断 (切断します, ポートが切断されました). another program holds the port: 他のプログラムが使用中です (one form only). an option wants a value: 〜を指定してください (never 指定します). try --help, run a command: 〜を実行してください (not 見てください). numbers in digits: 2 行, 2 つ, 1〜255 (not 二つ). duty: デューティ比. seed: 乱数シード. other users: 他のユーザー (not 他人). directory: ディレクトリ. lock file: ロックファイル. pseudo-terminal: 疑似端末. reading: 測定値. An error of one phrase after &quot;program: &quot; or &quot;device: &quot; has no closing 。; a reason in brackets follows after a space: &quot;開けません (シリアルポートではありません)&quot;.</extracomment>
+        <translation>boardpanel</translation>
+    </message>
+</context>
+<context>
     <name>BrokerUrl</name>
     <message>
         <source>The topic prefix &apos;%1&apos; holds &apos;%2&apos;, which MQTT keeps for subscriptions.</source>
@@ -41,7 +49,34 @@
     </message>
     <message>
         <source>The port &apos;%1&apos; is not a number from 1 to 65535.</source>
-        <translation>ポート「%1」は 1 から 65535 までの数ではありません。</translation>
+        <translation>ポート「%1」は 1〜65535 の数ではありません。</translation>
+    </message>
+</context>
+<context>
+    <name>ComLink</name>
+    <message>
+        <source>cannot create %1: %2</source>
+        <translation>%1 を作成できません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a private directory of this user: no COM link made</source>
+        <translation>%1 はこのユーザー専用のディレクトリではないため、COM リンクを作りません</translation>
+    </message>
+    <message>
+        <source>%1 exists and is not a link</source>
+        <translation>%1 はリンクではないファイルです</translation>
+    </message>
+    <message>
+        <source>%1 points at %2, not at this board&apos;s pty</source>
+        <translation>%1 はこのボードの疑似端末ではなく %2 を指しています</translation>
+    </message>
+    <message>
+        <source>%1: left alone. Choose another number with --com N, or make no link with --no-link.</source>
+        <translation>%1。このリンクはそのままにします。--com N で別の番号を選ぶか、--no-link でリンクを作らずに実行してください。</translation>
+    </message>
+    <message>
+        <source>cannot make %1: %2</source>
+        <translation>%1 を作れません: %2</translation>
     </message>
 </context>
 <context>
@@ -50,7 +85,7 @@
         <source>%1: %2
 Try &apos;%1 --help&apos; for more information.</source>
         <translation>%1: %2
-詳しくは &apos;%1 --help&apos; を見てください。</translation>
+詳しくは &apos;%1 --help&apos; を実行してください。</translation>
     </message>
     <message>
         <source>Monitor and control panel for the board on a serial line.</source>
@@ -66,7 +101,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>The port is given twice: &apos;%1&apos; and &apos;%2&apos;.</source>
-        <translation>ポートが二つ指定されています: &apos;%1&apos; と &apos;%2&apos;。</translation>
+        <translation>ポートが 2 つ指定されています (&apos;%1&apos; と &apos;%2&apos;)</translation>
     </message>
     <message>
         <source>Open the plot of the readings with the window.</source>
@@ -78,23 +113,23 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>The window system plugin: xcb, wayland, offscreen, ...</source>
-        <translation>ウィンドウシステムのプラグイン: xcb、wayland、offscreen など</translation>
+        <translation>ウィンドウシステムのプラグインです (xcb、wayland、offscreen など)。</translation>
     </message>
     <message>
         <source>Where to look for window system plugins.</source>
-        <translation>ウィンドウシステムのプラグインを探すフォルダ。</translation>
+        <translation>ウィンドウシステムのプラグインを探すディレクトリです。</translation>
     </message>
     <message>
         <source>The desktop theme plugin.</source>
-        <translation>デスクトップテーマのプラグイン。</translation>
+        <translation>デスクトップテーマのプラグインです。</translation>
     </message>
     <message>
         <source>An input plugin to load as well; may be given more than once.</source>
-        <translation>追加で読み込む入力プラグイン。複数回指定できます。</translation>
+        <translation>追加で読み込む入力プラグインです。複数回指定できます。</translation>
     </message>
     <message>
         <source>The X display to use instead of $DISPLAY.</source>
-        <translation>$DISPLAY の代わりに使う X ディスプレイ。</translation>
+        <translation>$DISPLAY の代わりに使う X ディスプレイです。</translation>
     </message>
     <message>
         <source>The same as -qwindowgeometry.</source>
@@ -102,23 +137,23 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>The window&apos;s size and place, as in X11: 800x600+50+50.</source>
-        <translation>ウィンドウの大きさと位置 (X11 の形式: 800x600+50+50)。</translation>
+        <translation>ウィンドウの大きさと位置です (X11 の形式: 800x600+50+50)。</translation>
     </message>
     <message>
         <source>The icon of every window.</source>
-        <translation>すべてのウィンドウのアイコン。</translation>
+        <translation>すべてのウィンドウのアイコンです。</translation>
     </message>
     <message>
         <source>The first window&apos;s title.</source>
-        <translation>最初のウィンドウのタイトル。</translation>
+        <translation>最初のウィンドウのタイトルです。</translation>
     </message>
     <message>
         <source>The widget style: Fusion, Windows, ...</source>
-        <translation>ウィジェットのスタイル: Fusion、Windows など</translation>
+        <translation>ウィジェットのスタイルです (Fusion、Windows など)。</translation>
     </message>
     <message>
         <source>A style sheet to apply to the widgets.</source>
-        <translation>ウィジェットに適用するスタイルシート。</translation>
+        <translation>ウィジェットに適用するスタイルシートです。</translation>
     </message>
     <message>
         <source>Restore the session the desktop saved.</source>
@@ -126,7 +161,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>Options of the QML debugger.</source>
-        <translation>QML デバッガのオプション。</translation>
+        <translation>QML デバッガのオプションです。</translation>
     </message>
     <message>
         <source>Lay the widgets out right to left.</source>
@@ -150,7 +185,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>&apos;--%1&apos; is given twice: &apos;%2&apos; and &apos;%3&apos;.</source>
-        <translation>&apos;--%1&apos; が二回指定されています: &apos;%2&apos; と &apos;%3&apos;。</translation>
+        <translation>&apos;--%1&apos; が 2 回指定されています (&apos;%2&apos; と &apos;%3&apos;)</translation>
     </message>
     <message>
         <source>The port is empty: give its name, such as COM1 or ttyUSB0.</source>
@@ -235,7 +270,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>%1: the connection was lost (the server went away or the network is down)</source>
-        <translation>%1: 接続が切れました (サーバーが止まったか、ネットワークが切断されています)</translation>
+        <translation>%1: 接続が切断されました (サーバーが止まったか、ネットワークが切断されています)</translation>
     </message>
     <message>
         <source>%1: the host %2 is not known (check its name, or use its address)</source>
@@ -251,7 +286,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>%1: %2 cannot be reached (%3)</source>
-        <translation>%1: %2 に届きません (%3)</translation>
+        <translation>%1: %2 に到達できません (%3)</translation>
     </message>
     <message>
         <source>%1: cannot connect (%2)</source>
@@ -309,6 +344,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>Record</source>
+        <extracomment>The file dialog&apos;s accept button: record into the chosen file.</extracomment>
         <translation>記録</translation>
     </message>
     <message>
@@ -317,10 +353,12 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>Recording</source>
+        <extracomment>The title of the message box that says a recording could not start or has stopped.</extracomment>
         <translation>記録</translation>
     </message>
     <message>
         <source>Publishing</source>
+        <extracomment>The title of the message box that says publishing to the MQTT broker has a problem.</extracomment>
         <translation>ブローカーへの送信</translation>
     </message>
 </context>
@@ -356,7 +394,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>Duty (%)</source>
-        <translation>デューティ (%)</translation>
+        <translation>デューティ比 (%)</translation>
     </message>
     <message>
         <source>Resume</source>
@@ -375,6 +413,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     <name>PollingLoop</name>
     <message>
         <source>%1; %2</source>
+        <extracomment>In the RX box: why the port did not open, then a note on how its name was read (a link directory that was ignored, and why). Two sentences in Japanese.</extracomment>
         <translation>%1。%2</translation>
     </message>
 </context>
@@ -389,31 +428,32 @@ Try &apos;%1 --help&apos; for more information.</source>
     <name>PortLock</name>
     <message>
         <source>another program holds the port (%1)</source>
-        <translation>他のプログラムがポートを使用中です (%1)</translation>
+        <extracomment>After the device&apos;s name; %1 is &quot;PID 4242, minicom&quot; (the PID and program of the holder).</extracomment>
+        <translation>他のプログラムが使用中です (%1)</translation>
     </message>
     <message>
         <source>the device path is too long for a lock file (%1)</source>
         <translation>デバイスのパスが長すぎてロックファイルを作れません (%1)</translation>
     </message>
     <message>
-        <source>another program holds the port (its lock file %1 cannot be read)</source>
-        <translation>他のプログラムがポートを使用中です (ロックファイル %1 を読めません)</translation>
-    </message>
-    <message>
-        <source>another program holds the port (its lock file %1 holds no PID)</source>
-        <translation>他のプログラムがポートを使用中です (ロックファイル %1 に PID がありません)</translation>
-    </message>
-    <message>
-        <source>the lock file %1 of an ended process cannot be removed</source>
-        <translation>終了したプロセスのロックファイル %1 を削除できません</translation>
-    </message>
-    <message>
         <source>another program holds the port</source>
-        <translation>他のプログラムがポートを使用中です</translation>
+        <translation>他のプログラムが使用中です</translation>
     </message>
     <message>
-        <source>another program holds the port (its lock file %1 keeps changing)</source>
-        <translation>他のプログラムがポートを使用中です (ロックファイル %1 が書き換わり続けています)</translation>
+        <source>another program holds the port (cannot read %1)</source>
+        <translation>他のプログラムが使用中です (%1 を読めません)</translation>
+    </message>
+    <message>
+        <source>another program holds the port (no PID in %1)</source>
+        <translation>他のプログラムが使用中です (%1 に PID がありません)</translation>
+    </message>
+    <message>
+        <source>the stale lock file %1 cannot be removed</source>
+        <translation>古いロックファイル %1 を削除できません</translation>
+    </message>
+    <message>
+        <source>another program holds the port (%1 keeps changing)</source>
+        <translation>他のプログラムが使用中です (%1 が変わり続けます)</translation>
     </message>
 </context>
 <context>
@@ -432,15 +472,15 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>others may write to it (chmod 700 mends it)</source>
-        <translation>他人が書き込めます (chmod 700 で直ります)</translation>
+        <translation>他のユーザーが書き込めます (chmod 700 で直ります)</translation>
     </message>
     <message>
         <source>&quot;%1&quot; names no port: choose COM1 to COM10 or type a device path such as /dev/ttyUSB0</source>
-        <translation>「%1」はポート名ではありません: COM1〜COM10 を選ぶか、/dev/ttyUSB0 のようなパスを入力してください</translation>
+        <translation>「%1」はポートではありません: COM1〜COM10 か /dev/ttyUSB0 などのパスを指定してください</translation>
     </message>
     <message>
         <source>&quot;%1&quot; names no port: a device name may not contain &quot;..&quot;</source>
-        <translation>「%1」はポート名ではありません: デバイス名に「..」は使えません</translation>
+        <translation>「%1」はポートではありません: デバイス名に「..」は使えません</translation>
     </message>
     <message>
         <source>%1: not a serial port</source>
@@ -452,7 +492,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>&quot;%1&quot; names no port: %2</source>
-        <translation>「%1」はポート名ではありません: %2</translation>
+        <translation>「%1」はポートではありません: %2</translation>
     </message>
     <message>
         <source>unknown kind of port &quot;%1://&quot; (use rfc2217:// or socket://)</source>
@@ -493,6 +533,68 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>port %1 is out of range (1 to 65535)</source>
         <translation>ポート %1 は範囲外です (1〜65535)</translation>
+    </message>
+</context>
+<context>
+    <name>Pty</name>
+    <message>
+        <source>cannot open a pseudo-terminal: %1</source>
+        <translation>疑似端末を開けません: %1</translation>
+    </message>
+    <message>
+        <source>cannot prepare the pseudo-terminal: %1</source>
+        <translation>疑似端末を準備できません: %1</translation>
+    </message>
+    <message>
+        <source>cannot open the terminal side of the pseudo-terminal: %1</source>
+        <translation>疑似端末の端末側を開けません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>コマンドラインオプションの説明を表示します。</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Qt 固有のオプションも含めて説明を表示します。</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>バージョン情報を表示します。</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>使い方: %1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[オプション]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>オプション:</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>引数:</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>&apos;%1&apos; は不明なオプションです</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>不明なオプションがあります: %1</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>&apos;%1&apos; の後に値を指定してください</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>&apos;%1&apos; には値を指定できません</translation>
     </message>
 </context>
 <context>
@@ -545,11 +647,11 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>%1: another program holds the port</source>
-        <translation>%1: 他のプログラムがポートを使用中です</translation>
+        <translation>%1: 他のプログラムが使用中です</translation>
     </message>
     <message>
         <source>%1: access denied, or another program holds the port</source>
-        <translation>%1: アクセスできないか、他のプログラムが使用中です</translation>
+        <translation>%1: アクセス権がないか、他のプログラムが使用中です</translation>
     </message>
     <message>
         <source>%1: cannot be opened (%2)</source>
@@ -565,7 +667,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>%1: permission denied (the user needs to be in the %2 group)</source>
-        <translation>%1: アクセス権がありません (ユーザーを %2 グループに入れてください)</translation>
+        <translation>%1: アクセス権がありません (ユーザーを %2 グループに追加してください)</translation>
     </message>
     <message>
         <source>%1: permission denied (only its owner, %2, may open it)</source>
@@ -574,6 +676,19 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>%1: this is the terminal of a running session (%2), not a board</source>
         <translation>%1: 実行中のセッションの端末 (%2) です。ボードではありません</translation>
+    </message>
+</context>
+<context>
+    <name>Session</name>
+    <message>
+        <source>cannot wait for the panel: %1</source>
+        <translation>パネルからの受信を待てません: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>the panel is not reading: %n bytes dropped</source>
+        <translation>
+            <numerusform>パネルが受信していません: %n バイトを捨てました</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -596,11 +711,11 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>Answer at once instead of at line speed.</source>
-        <translation>回線速度を待たずにすぐ応答します。</translation>
+        <translation>通信速度を待たずにすぐ応答します。</translation>
     </message>
     <message>
         <source>Line speed to emulate (default %1, 8N1).</source>
-        <translation>模擬する回線速度 (既定 %1、8N1)。</translation>
+        <translation>模擬する通信速度です (既定 %1、8N1)。</translation>
     </message>
     <message>
         <source>Read commands, never answer.</source>
@@ -608,11 +723,11 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>Pause between pieces (default %1 ms).</source>
-        <translation>分けた応答の間隔 (既定 %1 ms)。</translation>
+        <translation>分けた応答の間隔です (既定 %1 ms)。</translation>
     </message>
     <message>
         <source>Extra bytes right after each reply&apos;s CR, in the same write (\r \n \t \\ \xHH are understood).</source>
-        <translation>応答の CR の直後に同じ書き込みで足すバイト (\r \n \t \\ \xHH が使えます)。</translation>
+        <translation>各応答の CR の直後に、同じ書き込みで足すバイトです (\r \n \t \\ \xHH が使えます)。</translation>
     </message>
     <message>
         <source>Answer *R with a line that does not begin &quot;:R&quot;.</source>
@@ -628,7 +743,7 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>After answering N commands, close the line and exit; 0 hangs up when the first command arrives (with --silent, commands are counted instead of answers).</source>
-        <translation>N 個のコマンドに応答したら回線を閉じて終了します。0 なら最初のコマンドで切断します (--silent のときは応答ではなくコマンドを数えます)。</translation>
+        <translation>N 個のコマンドに応答したら切断して終了します。0 なら最初のコマンドが届いた時に切断します (--silent のときは応答ではなくコマンドを数えます)。</translation>
     </message>
     <message>
         <source>Hold the input port at this hex value.</source>
@@ -636,22 +751,15 @@ Try &apos;%1 --help&apos; for more information.</source>
     </message>
     <message>
         <source>Seed of the A/D wander (default %1).</source>
-        <translation>A/D 値のゆらぎの種 (既定 %1)。</translation>
-    </message>
-    <message>
-        <source>A simulated board on a pseudo-terminal. The first line on stdout is the device to open
-(e.g. /dev/pts/5); then every command received is shown as &quot;RX &lt;command&gt;&quot; and every
-change of the LCD as two &quot;LCD |....|&quot; lines.</source>
-        <translation>疑似端末上の模擬ボードです。標準出力の 1 行目が開くデバイス (例: /dev/pts/5) です。
-その後、受けたコマンドを &quot;RX &lt;コマンド&gt;&quot;、LCD の変化を 2 行の &quot;LCD |....|&quot; で表示します。</translation>
+        <translation>A/D 値のゆらぎの乱数シードです (既定 %1)。</translation>
     </message>
     <message>
         <source>%1 (try --help)</source>
-        <translation>%1 (--help を見てください)</translation>
+        <translation>%1 (--help を実行してください)</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos; (try --help)</source>
-        <translation>余分な引数 &apos;%1&apos; があります (--help を見てください)</translation>
+        <translation>余分な引数 &apos;%1&apos; があります (--help を実行してください)</translation>
     </message>
     <message>
         <source>%1 wants a whole number from %2 to %3, not &apos;%4&apos;</source>
@@ -670,42 +778,45 @@ change of the LCD as two &quot;LCD |....|&quot; lines.</source>
         <translation>--seed には整数を指定してください (&apos;%1&apos; は使えません)</translation>
     </message>
     <message>
-        <source>The link lives in $XDG_RUNTIME_DIR/boardpanel (or /tmp/boardpanel-&lt;uid&gt;) and is removed
-on exit. A COMN there that leads to anything else is left alone, and the board does not
-start: choose another N with --com, or make no link with --no-link.</source>
-        <translation>リンクは $XDG_RUNTIME_DIR/boardpanel (なければ /tmp/boardpanel-&lt;uid&gt;) に作り、終了時に消します。
-そこに別の先を指す COMN があれば触らず、ボードは起動しません。--com で別の N を選ぶか、
---no-link でリンクなしにしてください。</translation>
-    </message>
-    <message>
         <source>How a reply goes out at line speed: &quot;bytes&quot; writes each byte when it has crossed the line (the default), &quot;whole&quot; writes the whole reply at the end of its line time. --fast and --pieces override it.</source>
-        <translation>回線速度での応答の送り方: &quot;bytes&quot; は各バイトが回線を渡り終えた時に書きます (既定)。&quot;whole&quot; は応答全体を回線時間の終わりにまとめて書きます。--fast と --pieces が優先します。</translation>
+        <translation>通信速度での応答の送り方です。&quot;bytes&quot; は各バイトを回線を渡り終えた時に書きます (既定)。&quot;whole&quot; は応答全体を回線時間の終わりにまとめて書きます。--fast と --pieces が優先します。</translation>
     </message>
     <message>
         <source>Write each reply in N pieces (at line speed unless --fast).</source>
-        <translation>応答を N 回に分けて書きます (--fast がなければ回線速度で)。</translation>
+        <translation>各応答を N 回に分けて書きます (--fast がなければ通信速度で)。</translation>
     </message>
     <message>
         <source>How the input port and the A/D channels move: &quot;wander&quot; with time (the default), &quot;steady&quot; not at all, &quot;every-reply&quot; one step with every status reply.</source>
-        <translation>入力ポートと A/D チャネルの動き: &quot;wander&quot; は時間とともに変化 (既定)、&quot;steady&quot; は変化なし、&quot;every-reply&quot; はステータス応答ごとに 1 段変化。</translation>
+        <translation>入力ポートと A/D チャネルの動き方です。&quot;wander&quot; は時間とともに変化 (既定)、&quot;steady&quot; は変化なし、&quot;every-reply&quot; はステータス応答ごとに 1 段変化します。</translation>
     </message>
     <message>
         <source>%1 wants %2, not &apos;%3&apos;</source>
-        <translation>%1 には %2 を指定します (&apos;%3&apos; は使えません)</translation>
+        <translation>%1 には %2 を指定してください (&apos;%3&apos; は使えません)</translation>
     </message>
     <message>
         <source> or </source>
+        <extracomment>Between the words an option takes: &quot;bytes&quot; or &quot;whole&quot;.</extracomment>
         <translation> か </translation>
+    </message>
+    <message>
+        <source>A simulated board on a pseudo-terminal. The first line on stdout is the device to open (e.g. /dev/pts/5); then every command received is shown as &quot;RX &lt;command&gt;&quot; and every change of the LCD as two &quot;LCD |....|&quot; lines.</source>
+        <translation>疑似端末上の模擬ボードです。標準出力の 1 行目は開くデバイス (例: /dev/pts/5) です。その後、受信したコマンドを &quot;RX &lt;コマンド&gt;&quot; として、LCD の変化を 2 行の &quot;LCD |....|&quot; として表示します。</translation>
+    </message>
+    <message>
+        <source>The link lives in $XDG_RUNTIME_DIR/boardpanel (or /tmp/boardpanel-&lt;uid&gt;) and is removed on exit. A COMN there that leads to anything else is left alone, and the board does not start: choose another N with --com, or make no link with --no-link.</source>
+        <translation>リンクは $XDG_RUNTIME_DIR/boardpanel (なければ /tmp/boardpanel-&lt;uid&gt;) に作り、終了時に削除します。そこにある COMN が別の先を指していればそのままにして、ボードは起動しません。--com で別の N を選ぶか、--no-link でリンクを作らずに実行してください。</translation>
     </message>
 </context>
 <context>
     <name>StatusDisplay</name>
     <message>
         <source>on</source>
+        <extracomment>A bit button&apos;s state, read out by a screen reader after the button&apos;s name (&quot;Output bit 3&quot;).</extracomment>
         <translation>オン</translation>
     </message>
     <message>
         <source>off</source>
+        <extracomment>A bit button&apos;s state, read out by a screen reader after the button&apos;s name (&quot;Output bit 3&quot;).</extracomment>
         <translation>オフ</translation>
     </message>
 </context>
@@ -714,6 +825,69 @@ start: choose another N with --com, or make no link with --no-link.</source>
     <message>
         <source>Time (s)</source>
         <translation>時間 (s)</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>it is a directory</source>
+        <translation>ディレクトリです</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>読み取り専用のディスクです</translation>
+    </message>
+    <message>
+        <source>no space left on the disk</source>
+        <translation>ディスクに空きがありません</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>input/output error</source>
+        <translation>入出力エラーです</translation>
+    </message>
+    <message>
+        <source>no such device</source>
+        <translation>デバイスがありません</translation>
+    </message>
+    <message>
+        <source>not a serial port</source>
+        <translation>シリアルポートではありません</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>アクセス権がありません</translation>
+    </message>
+    <message>
+        <source>no such file or directory</source>
+        <translation>ファイルまたはディレクトリがありません</translation>
+    </message>
+    <message>
+        <source>the device is busy</source>
+        <translation>デバイスが使用中です</translation>
+    </message>
+    <message>
+        <source>the connection was refused</source>
+        <translation>接続を拒否されました</translation>
+    </message>
+    <message>
+        <source>the connection timed out</source>
+        <translation>接続がタイムアウトしました</translation>
+    </message>
+    <message>
+        <source>the host cannot be reached</source>
+        <translation>ホストに到達できません</translation>
+    </message>
+    <message>
+        <source>the network cannot be reached</source>
+        <translation>ネットワークに到達できません</translation>
+    </message>
+    <message>
+        <source>the connection was reset</source>
+        <translation>接続がリセットされました</translation>
     </message>
 </context>
 <context>

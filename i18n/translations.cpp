@@ -67,7 +67,9 @@ QStringList messageLanguages(const Environment &environment) {
       break;
   }
   QStringList languages;
-  if (!locale.isEmpty() && !isPlainC(locale)) {
+  // As glibc does: LANGUAGE is ignored only under the locale "C" (or "POSIX", its other name),
+  // not under C.UTF-8.
+  if (!locale.isEmpty() && locale != u"C" && locale != u"POSIX") {
     for (const QString &entry : environment("LANGUAGE").split(u':', Qt::SkipEmptyParts))
       languages << entry;
   }

@@ -15,7 +15,8 @@ using Environment = std::function<QString(const char *name)>;
 
 // The languages the user's locale asks for, most wanted first, as gettext reads them: the
 // locale is the first of LC_ALL, LC_MESSAGES and LANG that is set; LANGUAGE (a list separated
-// by ":") comes before it unless that locale is C or POSIX. Entries keep their form ("ja_JP.UTF-8").
+// by ":") comes before it unless that locale is "C" or "POSIX" (C.UTF-8 does not count, as in
+// glibc). Entries keep their form ("ja_JP.UTF-8").
 QStringList messageLanguages(const Environment &environment);
 
 // The languages a translation is embedded for (":/i18n/boardpanel_<language>.qm"), e.g. "ja".

@@ -11,6 +11,8 @@ packages=(
   qt6-tools-dev qt6-l10n-tools    # translations: the CMake functions, lupdate and lrelease
   qt6-translations-l10n           # Qt's own texts in Japanese, at run time
   fonts-ipafont-gothic
+  fonts-wqy-zenhei                # a Chinese-first font, to test that Japanese text keeps a Japanese face
+  locales                         # glibc's locale sources: a test makes ja_JP.UTF-8 in a folder of its own
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
   xvfb xdotool x11-utils python3  # the real-window test
   minicom                         # a terminal program beside the panel, in the lock tests

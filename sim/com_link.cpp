@@ -1,9 +1,11 @@
 #include "sim/com_link.h"
 
+#include "i18n/system_error.h"
 #include "link/ports/port_name.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -11,6 +13,14 @@
 namespace sim {
 
 namespace {
+
+struct ComLinkText {
+  Q_DECLARE_TR_FUNCTIONS(ComLink)
+};
+
+std::string text(const QString &s) { return s.toStdString(); }
+
+QString local(const std::string &path) { return QString::fromStdString(path); }
 
 std::optional<std::string> readLink(const std::string &path) {
   char buffer[4096];
@@ -25,11 +35,12 @@ std::optional<std::string> linkDirectory(std::string &warning) {
   const QString dir = portname::linkDirectory();
   const std::string path = dir.toStdString();
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    warning = "cannot create " + path + ": " + std::strerror(errno);
+    const QString reason = i18n::systemError(errno);
+    warning = text(ComLinkText::tr("cannot create %1: %2").arg(dir, reason));
     return std::nullopt;
   }
   if (!portname::isPrivateDirectory(dir)) {
-    warning = path + " is not a private directory of this user; no COM link made";
+    warning = text(ComLinkText::tr("%1 is not a private directory of this user: no COM link made").arg(dir));
     return std::nullopt;
   }
   return path;
@@ -49,12 +60,13 @@ Entry examine(const std::string &path, const std::string &target) {
   if (lstat(path.c_str(), &st) != 0)
     return {};
   if (!S_ISLNK(st.st_mode))
-    return {Entry::Foreign, path + " exists and is not a link"};
+    return {Entry::Foreign, text(ComLinkText::tr("%1 exists and is not a link").arg(local(path)))};
   const std::optional<std::string> old = readLink(path);
   struct stat behind {};
   if (old == target || (stat(path.c_str(), &behind) != 0 && (errno == ENOENT || errno == ENOTDIR)))
     return {Entry::Replaceable, {}};
-  return {Entry::Foreign, path + " points at " + old.value_or("?") + ", which is not this board's pty"};
+  return {Entry::Foreign, text(ComLinkText::tr("%1 points at %2, not at this board's pty")
+                                   .arg(local(path), local(old.value_or("?"))))};
 }
 
 // A new link, which fails with EEXIST rather than replace one that another program (a second
@@ -89,10 +101,11 @@ ComLink::Outcome ComLink::create(int port, const std::string &target) {
   if (placeError == EEXIST && entry.kind == Entry::Nothing)
     entry = examine(path, target);  // made by someone else just now
   if (entry.kind == Entry::Foreign) {
-    outcome.message = entry.why + "; left alone. Choose another number with --com N, or make no link with --no-link.";
+    outcome.message = text(ComLinkText::tr("%1: left alone. Choose another number with --com N, or make no link with --no-link.")
+                               .arg(local(entry.why)));
     outcome.refused = true;
   } else if (!placed) {
-    outcome.message = "cannot make " + path + ": " + std::strerror(placeError);
+    outcome.message = text(ComLinkText::tr("cannot make %1: %2").arg(local(path), i18n::systemError(placeError)));
   } else {
     outcome.link.emplace(ComLink(std::move(path), target));
   }

@@ -1,9 +1,13 @@
 #include "sim/options.h"
 
+#include "i18n/help_text.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <charconv>
+#include <vector>
 #include <string_view>
 
 namespace sim {
@@ -70,13 +74,16 @@ struct Declared {
 
   void addTo(QCommandLineParser &parser) const {
     parser.setApplicationDescription(
-        SimOptions::tr("A simulated board on a pseudo-terminal. The first line on stdout is the device to open\n"
-           "(e.g. /dev/pts/5); then every command received is shown as \"RX <command>\" and every\n"
-           "change of the LCD as two \"LCD |....|\" lines."));
-    for (const QCommandLineOption *option : {&help, &version, &com, &noLink, &fast, &baud, &delivery, &silent,
-                                             &pieces, &pieceGap, &trailing, &nonStatus, &lowercase, &flood,
-                                             &hangupAfter, &input, &seed, &inputs})
+        SimOptions::tr("A simulated board on a pseudo-terminal. The first line on stdout is the device to open "
+                       "(e.g. /dev/pts/5); then every command received is shown as \"RX <command>\" and every "
+                       "change of the LCD as two \"LCD |....|\" lines."));
+    for (const QCommandLineOption *option : listed())
       parser.addOption(*option);
+  }
+
+  std::vector<const QCommandLineOption *> listed() const {
+    return {&help, &version, &com, &noLink, &fast, &baud, &delivery, &silent, &pieces, &pieceGap,
+            &trailing, &nonStatus, &lowercase, &flood, &hangupAfter, &input, &seed, &inputs};
   }
 };
 
@@ -167,7 +174,9 @@ private:
       names << QString::fromLatin1(c.name);
     }
     return fail(SimOptions::tr("%1 wants %2, not '%3'")
-                    .arg(dashed(option), names.join(SimOptions::tr(" or ")), QString::fromStdString(*given)));
+                    .arg(dashed(option), names.join(
+                              //: Between the words an option takes: "bytes" or "whole".
+                              SimOptions::tr(" or ")), QString::fromStdString(*given)));
   }
 
   // A number that counts only when given: nothing is set when the option is absent.
@@ -265,12 +274,18 @@ std::optional<std::string> unescape(const std::string &text) {
 
 std::string usageText() {
   QCommandLineParser parser;
-  Declared().addTo(parser);
-  return text(parser.helpText() + '\n' +
-              SimOptions::tr("The link lives in $XDG_RUNTIME_DIR/boardpanel (or /tmp/boardpanel-<uid>) and is removed\n"
-                 "on exit. A COMN there that leads to anything else is left alone, and the board does not\n"
-                 "start: choose another N with --com, or make no link with --no-link.") +
-              '\n');
+  const Declared declared;
+  declared.addTo(parser);
+  i18n::Help help;
+  const QStringList arguments = QCoreApplication::arguments();
+  help.program = arguments.isEmpty() ? QStringLiteral("boardpanel-sim") : QFileInfo(arguments.first()).fileName();
+  help.description = parser.applicationDescription();
+  for (const QCommandLineOption *option : declared.listed())
+    help.options << *option;
+  help.epilogue = SimOptions::tr("The link lives in $XDG_RUNTIME_DIR/boardpanel (or /tmp/boardpanel-<uid>) and is "
+                                 "removed on exit. A COMN there that leads to anything else is left alone, and the "
+                                 "board does not start: choose another N with --com, or make no link with --no-link.");
+  return text(i18n::helpText(help));
 }
 
 std::string versionText() {

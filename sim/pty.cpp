@@ -1,8 +1,11 @@
 #include "sim/pty.h"
 
+#include "i18n/system_error.h"
+
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -13,7 +16,14 @@ namespace sim {
 
 namespace {
 
-std::string failure(const char *what) { return std::string(what) + ": " + std::strerror(errno); }
+struct PtyText {
+  Q_DECLARE_TR_FUNCTIONS(Pty)
+};
+
+// `what` holds %1 for the reason.
+std::string failure(int error, const char *what) {
+  return PtyText::tr(what).arg(i18n::systemError(error)).toStdString();
+}
 
 bool makeRaw(int fd) {
   termios tio{};
@@ -31,18 +41,18 @@ bool makeRaw(int fd) {
 std::optional<Pty> Pty::open(std::string &error) {
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) {
-    error = failure("posix_openpt");
+    error = failure(errno, QT_TRANSLATE_NOOP("Pty", "cannot open a pseudo-terminal: %1"));
     return std::nullopt;
   }
   char name[128];
   if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
-    error = failure("preparing the pty");
+    error = failure(errno, QT_TRANSLATE_NOOP("Pty", "cannot prepare the pseudo-terminal: %1"));
     ::close(master);
     return std::nullopt;
   }
   int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave < 0 || !makeRaw(slave)) {
-    error = failure("opening the pty slave");
+    error = failure(errno, QT_TRANSLATE_NOOP("Pty", "cannot open the terminal side of the pseudo-terminal: %1"));
     if (slave >= 0)
       ::close(slave);
     ::close(master);

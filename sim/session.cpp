@@ -4,13 +4,20 @@
 #include "sim/constants.h"
 #include "sim/stop_signal.h"
 
+#include "i18n/system_error.h"
+
+#include <QCoreApplication>
+
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace sim {
 
 namespace {
+
+struct SessionText {
+  Q_DECLARE_TR_FUNCTIONS(Session)
+};
 
 // What --flood sends: printable, and never a CR.
 constexpr std::string_view FloodPattern = "FLOOD 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
@@ -45,7 +52,8 @@ int Session::run() {
     if (stop::poll(&fd, 1, -1) < 0) {
       if (errno == EINTR)
         continue;
-      console::warning(std::string("poll: ") + std::strerror(errno));
+      const QString reason = i18n::systemError(errno);
+      console::warning(SessionText::tr("cannot wait for the panel: %1").arg(reason).toStdString());
       return 1;
     }
     Next next = Next::Continue;
@@ -132,7 +140,8 @@ void Session::writeAll(std::string_view bytes) {
       break;
   }
   if (!bytes.empty())
-    console::warning("the panel is not reading; " + std::to_string(bytes.size()) + " bytes dropped");
+    console::warning(SessionText::tr("the panel is not reading: %n bytes dropped", nullptr, static_cast<int>(bytes.size()))
+                         .toStdString());
 }
 
 void Session::floodSome() {

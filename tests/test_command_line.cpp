@@ -307,7 +307,7 @@ private slots:
     QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
     QCOMPARE(panel.exitCode(), commandline::OutputError);
     const QString stdErr = QString::fromUtf8(panel.readAllStandardError());
-    QVERIFY2(stdErr.contains("cannot write to standard output: No space left on device"), qPrintable(stdErr));
+    QVERIFY2(stdErr.contains("cannot write to standard output: no space left on the disk"), qPrintable(stdErr));
   }
 
   // The real program in an offscreen window, the simulated board on the port it is given.

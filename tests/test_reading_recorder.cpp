@@ -202,8 +202,8 @@ void TestReadingRecorder::writeFailureMidwayKeepsWholeRows() {
 void TestReadingRecorder::diskThatFillsUpMidRow_data() {
   QTest::addColumn<bool>("tmpfs");      // a full file system, else the file-size limit (ulimit -f)
   QTest::addColumn<QString>("reason");  // the system's reason, in the message
-  QTest::newRow("file-size limit") << false << "largest size allowed (File too large)";
-  QTest::newRow("full file system") << true << "No space left on device";
+  QTest::newRow("file-size limit") << false << "largest size allowed (the file is too large)";
+  QTest::newRow("full file system") << true << "no space left on the disk";
 }
 
 // The kernel takes the part of a row that fits and returns a short count without an error:

@@ -40,7 +40,10 @@ private slots:
     QTest::newRow("LANGUAGE first") << Variables{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja:en"}} << "ja";
     QTest::newRow("LANGUAGE passes over what we lack") << Variables{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "fr:ja"}} << "ja";
     QTest::newRow("LANGUAGE English first") << Variables{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "en:ja"}} << "en";
-    QTest::newRow("LANGUAGE ignored under C") << Variables{{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "ja"}} << "en";
+    QTest::newRow("LANGUAGE ignored under C") << Variables{{"LC_ALL", "C"}, {"LANGUAGE", "ja"}} << "en";
+    QTest::newRow("LANGUAGE ignored under POSIX") << Variables{{"LANG", "POSIX"}, {"LANGUAGE", "ja"}} << "en";
+    QTest::newRow("LANGUAGE honoured under C.UTF-8, as glibc does") << Variables{{"LANG", "C.UTF-8"}, {"LANGUAGE", "ja"}} << "ja";
+    QTest::newRow("C.UTF-8 alone: English") << Variables{{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""}} << "en";
     QTest::newRow("EUC-JP locale") << Variables{{"LANG", "ja_JP.eucJP"}} << "ja";
   }
 

@@ -108,6 +108,7 @@ QString processName(qint64 pid) {
 Holder holderOf(qint64 pid) { return {pid, processName(pid)}; }
 
 QString heldBy(const Holder &holder) {
+  //: After the device's name; %1 is "PID 4242, minicom" (the PID and program of the holder).
   return PortLock::tr("another program holds the port (%1)").arg(describe(holder));
 }
 
@@ -192,13 +193,13 @@ Check checkOwnLockFile(const QString &device, const QString &directory) {
     case Content::Missing:
       return {true, {}};
     case Content::Unreadable:
-      return {false, PortLock::tr("another program holds the port (its lock file %1 cannot be read)").arg(path)};
+      return {false, PortLock::tr("another program holds the port (cannot read %1)").arg(path)};
     case Content::Readable:
       break;
     }
     const std::optional<qint64> pid = readPid(content);
     if (!pid)
-      return {false, PortLock::tr("another program holds the port (its lock file %1 holds no PID)").arg(path)};
+      return {false, PortLock::tr("another program holds the port (no PID in %1)").arg(path)};
     if (processIsAlive(*pid))
       return {false, heldBy(holderOf(*pid))};
     QByteArray again;
@@ -206,9 +207,9 @@ Check checkOwnLockFile(const QString &device, const QString &directory) {
       continue;
     if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
       return {true, {}};
-    return {false, PortLock::tr("the lock file %1 of an ended process cannot be removed").arg(path)};
+    return {false, PortLock::tr("the stale lock file %1 cannot be removed").arg(path)};
   }
-  return {false, PortLock::tr("another program holds the port (its lock file %1 keeps changing)").arg(path)};
+  return {false, PortLock::tr("another program holds the port (%1 keeps changing)").arg(path)};
 }
 
 // A program may name its lock after the name it was given (a link's: LCK..adapter-link) rather

@@ -1,5 +1,6 @@
 #include "link/io/serial_line.h"
 
+#include "i18n/system_error.h"
 #include "link/io/line_settings.h"
 #include "link/io/port_lock.h"
 #include "link/io/port_users.h"
@@ -96,7 +97,7 @@ QString SerialLine::openFailureReason(QSerialPort::SerialPortError error, const 
     return tr("%1: access denied, or another program holds the port").arg(device);
 #endif
   default:
-    return tr("%1: cannot be opened (%2)").arg(device, errorText);
+    return tr("%1: cannot be opened (%2)").arg(device, i18n::systemErrorFromText(errorText));
   }
 }
 

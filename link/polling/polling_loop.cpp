@@ -55,6 +55,8 @@ bool PollingLoop::openPort(const QString &portText) {
   if (!line_->open(port)) {
     QString reason = line_->errorString();
     if (!port.note.isEmpty())
+      //: In the RX box: why the port did not open, then a note on how its name was read
+      //: (a link directory that was ignored, and why). Two sentences in Japanese.
       reason = tr("%1; %2").arg(reason, port.note);
     emit problem(port.device == portText ? reason : QStringLiteral("%1 (%2)").arg(portText, reason));
     return false;

@@ -1,5 +1,7 @@
 #include "panel/publish/mqtt_publisher.h"
 
+#include "i18n/system_error.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHostInfo>
@@ -35,8 +37,6 @@ QByteArray clientId() {
       .arg(QCoreApplication::applicationPid())
       .toUtf8();
 }
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Holds back what is written to the socket until it goes out of scope, as one send.
 class Cork {
@@ -269,7 +269,7 @@ void MqttPublisher::onConnectionLost(int rc, int error) {
   else if (wasConnected)
     reason = tr("The connection to the broker was lost.");
   else if (rc == MOSQ_ERR_ERRNO && error != 0)
-    reason = tr("Cannot connect to the broker: %1.").arg(systemError(error));
+    reason = tr("Cannot connect to the broker: %1.").arg(i18n::systemError(error));
   else
     reason = tr("Cannot connect to the broker: %1.").arg(QString::fromUtf8(mosquitto_strerror(rc)));
   // Another address of the same name may answer (localhost: ::1, then 127.0.0.1).

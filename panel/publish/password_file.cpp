@@ -1,5 +1,7 @@
 #include "panel/publish/password_file.h"
 
+#include "i18n/system_error.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -19,7 +21,7 @@ constexpr qint64 ReadLimit = 4096;
 Password readPasswordFile(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return {{}, PasswordFile::tr("Cannot read the password file %1: %2").arg(path, file.errorString())};
+    return {{}, PasswordFile::tr("Cannot read the password file %1: %2").arg(path, i18n::systemErrorFromText(file.errorString()))};
   QByteArray text = file.read(ReadLimit);
   const qsizetype end = text.indexOf('\n');
   if (end >= 0)

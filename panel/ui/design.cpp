@@ -17,6 +17,18 @@ void installFontSubstitutes() {
   QFont::insertSubstitution(QString::fromUtf8(GothicName), QStringLiteral("IPAGothic"));
 }
 
+void installJapaneseApplicationFont() {
+  installFontSubstitutes();
+  QFont font = QApplication::font();
+  QStringList families{QString::fromUtf8(ProportionalGothicName)};
+  const QStringList desktop = font.families().isEmpty() ? QStringList{font.family()} : font.families();
+  for (const QString &family : desktop)
+    if (!families.contains(family))
+      families << family;
+  font.setFamilies(families);
+  QApplication::setFont(font);
+}
+
 // ---- The design table ----------------------------------------------------------------------
 
 namespace {

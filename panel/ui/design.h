@@ -28,6 +28,12 @@ QColor buttonFace();
 // Call once after the application object exists.
 void installFontSubstitutes();
 
+// The application's font for the windows the design does not draw (the plot, menus, message
+// boxes, the file dialog) when the texts are Japanese: the design's proportional Japanese face
+// first, then the desktop's. Left to the system, Japanese text may take whichever CJK font
+// comes first, often a Chinese one, whose forms of shared characters differ.
+void installJapaneseApplicationFont();
+
 // ---- The design of the window ------------------------------------------------------------
 // Places and sizes are in twips, measured from the top-left of the container (the window's
 // client area or a frame's outer edge). Texts are UTF-8 and are shown exactly as written.

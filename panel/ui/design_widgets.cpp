@@ -139,6 +139,12 @@ void DesignBox::paintEvent(QPaintEvent *event) {
   }
 }
 
+bool DesignBox::showsWholeText() const {
+  if (fit_ == Fit::Condense)
+    return condensedWhole_;  // measured as the text came in
+  return QFontMetricsF(font()).horizontalAdvance(text()) <= width() - BoxTextMargins;
+}
+
 void DesignBox::condenseToFit() {
   if (fit_ == Fit::Scroll) {
     if (font() != designFont_)
@@ -155,6 +161,7 @@ void DesignBox::condenseToFit() {
   QFont shown = designFont_;
   if (wanted > room && room > 0)
     shown.setStretch(std::max(NarrowestStretch, static_cast<int>(100 * room / wanted)));
+  condensedWhole_ = wanted * (shown.stretch() > 0 ? shown.stretch() : 100) / 100 <= room;
   if (shown != font())
     setFont(shown);
 }

@@ -67,6 +67,9 @@ public:
   void setDesignFont(const QFont &font);
   void setFit(Fit fit);
 
+  // Whether the box shows its whole text, in the font it draws it with now.
+  bool showsWholeText() const;
+
 protected:
   void paintEvent(QPaintEvent *event) override;
 
@@ -75,4 +78,5 @@ private:
 
   QFont designFont_;
   Fit fit_ = Fit::Scroll;
+  bool condensedWhole_ = true;  // a condensing box: its text, narrowed, fits
 };

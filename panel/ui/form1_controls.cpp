@@ -243,12 +243,33 @@ Form1Controls buildForm1Controls(QWidget *form) {
   return controls;
 }
 
+namespace {
+
+bool showsWholeText(const QLineEdit *box) {
+  if (const auto *designed = qobject_cast<const DesignBox *>(box))
+    return designed->showsWholeText();
+  constexpr int Margins = 2 * 2 + 2 * 2;  // QLineEdit's own, and a frame's
+  return QFontMetricsF(box->font()).horizontalAdvance(box->text()) <= box->width() - Margins;
+}
+
+// A message cut off by its box is still there whole, for the mouse and for a screen reader.
+void offerWholeText(QLineEdit *box, const QString &text) {
+  const QString whole = showsWholeText(box) ? QString() : text;
+  if (box->toolTip() != whole)
+    box->setToolTip(whole);
+  if (box->accessibleDescription() != whole)
+    box->setAccessibleDescription(whole);
+}
+
+} // namespace
+
 void showText(QLineEdit *box, const QString &text) {
   if (box->text() == text)
     return;
   box->setText(text);
   // A text too long for its box shows its beginning, where a message names the port.
   box->setCursorPosition(0);
+  offerWholeText(box, text);
 }
 
 BoxWriter::BoxWriter(QLineEdit *box, QObject *parent) : QObject(parent), box_(box) {

@@ -44,6 +44,7 @@ PlotAndRecord::PlotAndRecord(QWidget *window)
   connect(&recordAction_, &QAction::triggered, this, &PlotAndRecord::onRecordTriggered);
   connect(&recorder_, &ReadingRecorder::recordingChanged, this, &PlotAndRecord::onRecordingChanged);
   connect(&recorder_, &ReadingRecorder::failed, this,
+          //: The title of the message box that says a recording could not start or has stopped.
           [this](const QString &text) { showFailure(tr("Recording"), text); });
 }
 
@@ -96,6 +97,7 @@ void PlotAndRecord::chooseRecordingFile() {
   dialog->setDefaultSuffix(QStringLiteral("csv"));
   // A file that exists is appended to, never replaced: no question about replacing it.
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  //: The file dialog's accept button: record into the chosen file.
   dialog->setLabelText(QFileDialog::Accept, tr("Record"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QFileDialog::fileSelected, this, &PlotAndRecord::startRecording);
@@ -119,6 +121,7 @@ void PlotAndRecord::showPublisher(publish::MqttPublisher &publisher) {
   connect(&brokerAction_, &QAction::triggered, &publisher, &publish::MqttPublisher::retryNow);
   connect(&publisher, &publish::MqttPublisher::stateChanged, this, &PlotAndRecord::onPublisherChanged);
   connect(&publisher, &publish::MqttPublisher::failed, this,
+          //: The title of the message box that says publishing to the MQTT broker has a problem.
           [this](const QString &text) { showFailure(tr("Publishing"), text); });
   onPublisherChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "i18n/system_error.h"
 #include "panel/core/local_file_name.h"
 #include "panel/core/reading_csv.h"
 
@@ -101,7 +102,7 @@ bool ReadingRecorder::openForAppending(const QString &path, QString *reason) {
   const int descriptor =
       ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (descriptor < 0) {
-    *reason = errno == ENXIO ? tr("it is a pipe that no program reads") : qt_error_string(errno);
+    *reason = errno == ENXIO ? tr("it is a pipe that no program reads") : i18n::systemError(errno);
     return false;
   }
   // Swapped for a terminal since the look above: still not written to.
@@ -119,7 +120,7 @@ bool ReadingRecorder::openForAppending(const QString &path, QString *reason) {
   if (file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
     return true;
 #endif
-  *reason = file_.errorString();
+  *reason = i18n::systemErrorFromText(file_.errorString());
   return false;
 }
 
@@ -164,11 +165,11 @@ bool ReadingRecorder::writeLine(const QByteArray &line, QString *reason) {
   else if (error == EPIPE)
     *reason = tr("the program reading the pipe has ended");
   else if (error == EFBIG)
-    *reason = tr("the file has reached the largest size allowed (%1)").arg(qt_error_string(error));
+    *reason = tr("the file has reached the largest size allowed (%1)").arg(i18n::systemError(error));
   else
-    *reason = file_.errorString();
+    *reason = i18n::systemErrorFromText(file_.errorString());
 #else
-  *reason = file_.errorString();
+  *reason = i18n::systemErrorFromText(file_.errorString());
 #endif
   // Leave whole rows only: take back the part of the line that got in.
   if (!file_.isSequential())

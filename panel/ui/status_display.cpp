@@ -10,7 +10,9 @@ namespace {
 
 // The colour shows a bit to the eye; the accessible description tells a screen reader.
 void colourBits(const Form1Controls &form, int firstButton, int value, const QColor &set) {
+  //: A bit button's state, read out by a screen reader after the button's name ("Output bit 3").
   const QString on = StatusDisplay::tr("on");
+  //: A bit button's state, read out by a screen reader after the button's name ("Output bit 3").
   const QString off = StatusDisplay::tr("off");
   const QColor clear = design::buttonFace();
   for (int k = 0; k < 8; ++k) {
