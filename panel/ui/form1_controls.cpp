@@ -1,6 +1,7 @@
 #include "panel/ui/form1_controls.h"
 
 #include "panel/ui/design.h"
+#include "panel/ui/design_palette.h"
 #include "panel/ui/port_chooser.h"
 
 #include <QHash>
@@ -140,6 +141,8 @@ Form1Controls buildForm1Controls(QWidget *form) {
   form->setWindowTitle(QString::fromUtf8(window.title));
   form->setFixedSize(design::px(window.width), design::px(window.height));
   form->setFont(design::font(window.font));
+  // Before any control exists: each one's own colours are set on top of this palette.
+  form->setPalette(design::palette());
   fillBackground(form, QPalette::Window, design::buttonFace());
 
   QHash<QString, QWidget *> byName;
