@@ -5,10 +5,12 @@
 #include <QDateTime>
 
 #include "panel/ui/composers.h"
+#include "panel/ui/keyboard.h"
 #include "panel/ui/status_display.h"
 
 Form1::Form1(QWidget *parent) : QWidget(parent) {
   controls_ = buildForm1Controls(this);
+  keyboard::enable(this, controls_);
   ShowInputBits(state_, controls_);   // the bits start off: say so to a screen reader too
   ShowOutputBits(state_, controls_);
   plotAndRecord_ = new PlotAndRecord(this);
