@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "i18n/translations.h"
+#include "panel/ui/accessibility.h"
 #include "panel/ui/form1.h"
 #include "app/quit_signals.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char *argv[]) {
   i18n::installForEnvironment();
   QGuiApplication::setDesktopFileName(QStringLiteral("boardpanel"));
   QApplication::setWindowIcon(windowIcon());
+  accessibility::install();
   Form1 form;
   applyOptions(outcome.options, form);
   // A signal to end is a request to close the window: Form1 lets a running loop finish first.

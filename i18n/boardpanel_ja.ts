@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>Output bit %1</source>
+        <translation>出力ビット%1</translation>
+    </message>
+    <message>
+        <source>Input bit %1</source>
+        <translation>入力ビット%1</translation>
+    </message>
+    <message>
+        <source>Output port HEX</source>
+        <translation>出力ポート HEX</translation>
+    </message>
+    <message>
+        <source>Input port HEX</source>
+        <translation>入力ポート HEX</translation>
+    </message>
+    <message>
+        <source>A/D value AD%1</source>
+        <translation>ＡＤ値 AD%1</translation>
+    </message>
+    <message>
+        <source>Volts AD%1</source>
+        <translation>電圧V AD%1</translation>
+    </message>
+    <message>
+        <source>LCD line %1</source>
+        <translation>LCD %1行目</translation>
+    </message>
+    <message>
+        <source>I2C(RTC) date</source>
+        <translation>I2C(RTC) 日付</translation>
+    </message>
+    <message>
+        <source>I2C(RTC) time</source>
+        <translation>I2C(RTC) 時刻</translation>
+    </message>
+    <message>
+        <source>Note: a sample of the boxes you can type into</source>
+        <translation>注、入力できる部分の見本</translation>
+    </message>
+    <message>
+        <source>Clock SET</source>
+        <translation>時計 SET</translation>
+    </message>
+    <message>
+        <source>LCD show</source>
+        <translation>LCD 表示</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>%1: %2
@@ -40,6 +91,17 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Record every reading into FILE (CSV) from the first one on. An existing file is appended to.</source>
         <translation>最初の測定値からすべてを FILE (CSV) に記録します。既存のファイルには追記します。</translation>
+    </message>
+</context>
+<context>
+    <name>Keyboard</name>
+    <message>
+        <source>Start polling the board</source>
+        <translation>ボードのポーリングを開始します</translation>
+    </message>
+    <message>
+        <source>Stop polling</source>
+        <translation>ポーリングを停止します</translation>
     </message>
 </context>
 <context>
@@ -118,6 +180,14 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Readings - recording to %1</source>
         <translation>測定値 - %1 に記録中</translation>
+    </message>
+    <message>
+        <source>A/D channels in volts</source>
+        <translation>A/D チャンネルの電圧</translation>
+    </message>
+    <message>
+        <source>Frequency and duty</source>
+        <translation>周波数とデューティ</translation>
     </message>
 </context>
 <context>
@@ -372,6 +442,14 @@ start: choose another N with --com, or make no link with --no-link.</source>
     <message>
         <source>Time (s)</source>
         <translation>時間 (s)</translation>
+    </message>
+    <message>
+        <source>No readings yet</source>
+        <translation>まだ測定値がありません</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>値なし</translation>
     </message>
 </context>
 </TS>

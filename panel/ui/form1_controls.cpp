@@ -1,5 +1,6 @@
 #include "panel/ui/form1_controls.h"
 
+#include "panel/ui/accessibility.h"
 #include "panel/ui/design.h"
 #include "panel/ui/design_palette.h"
 #include "panel/ui/port_chooser.h"
@@ -135,6 +136,7 @@ void take(T *&member, const QHash<QString, QWidget *> &byName, const char *name)
 
 Form1Controls buildForm1Controls(QWidget *form) {
   design::installFontSubstitutes();
+  accessibility::install();   // before the first control exists
 
   const design::WindowDesign &window = design::window();
   form->setObjectName(QString::fromUtf8(window.name));
@@ -167,7 +169,7 @@ Form1Controls buildForm1Controls(QWidget *form) {
       box->setFit(design::showsBoardValue(control) ? DesignBox::Fit::Condense : DesignBox::Fit::Scroll);
     } else
       widget->setFont(design::font(control.font));
-    widget->setAccessibleName(design::accessibleName(control));
+    widget->setAccessibleName(accessibility::nameOf(control));
     // Labels lie beneath the other controls, which may overlap their edges by a pixel.
     if (control.kind == design::Kind::Label)
       widget->lower();
