@@ -59,10 +59,17 @@ Outcome parsePanelArguments(const QStringList &arguments) {
                                   CommandLine::tr("Record every reading into FILE (CSV) from the first one on. An "
                                                   "existing file is appended to."),
                                   QStringLiteral("FILE"));
+  const QCommandLineOption log(QStringLiteral("log"),
+                               CommandLine::tr("Write every command sent and reply received into FILE from the first "
+                                               "command on. An existing file is appended to."),
+                               QStringLiteral("FILE"));
+  const QCommandLineOption logWindow(QStringLiteral("log-window"), CommandLine::tr("Open the traffic log with the window."));
   parser.addOption(port);
   parser.addOption(start);
   parser.addOption(plot);
   parser.addOption(record);
+  parser.addOption(log);
+  parser.addOption(logWindow);
   parser.addPositionalArgument(QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT."), QStringLiteral("[PORT]"));
   addWindowSystemOptions(parser);
 
@@ -86,6 +93,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   outcome.options.start = parser.isSet(start);
   outcome.options.plot = parser.isSet(plot);
   outcome.options.recordFile = parser.value(record);
+  outcome.options.logFile = parser.value(log);
+  outcome.options.logWindow = parser.isSet(logWindow);
   return outcome;
 }
 

@@ -39,6 +39,11 @@ void applyOptions(const commandline::PanelOptions &options, Form1 &form) {
   // says so in a message box, and the panel goes on as asked.
   if (!options.recordFile.isEmpty())
     form.plotAndRecord().startRecording(options.recordFile);
+  // Before Start too: the log begins with the first command.
+  if (!options.logFile.isEmpty())
+    form.traffic().startFile(options.logFile);
+  if (options.logWindow)
+    QTimer::singleShot(0, &form, [&form] { form.traffic().showWindow(); });
   if (options.plot)
     QTimer::singleShot(0, &form, [&form] { form.plotAndRecord().showPlot(); });
   if (options.start)

@@ -115,11 +115,11 @@ void BoardLink::await(Collected &reply, const std::vector<Stage> &stages, QDeadl
 QString BoardLink::SendCommand(const QString &command) {
   if (!line_.isOpen())
     return {};
-  emit commandSent(command);
+  const QByteArray &bytes = encoded(command);
+  emit commandSent(command, bytes);
 
   Collected reply;
   line_.discardPending();
-  const QByteArray &bytes = encoded(command);
   const std::vector<Stage> &stages = stagesFor(bytes.size(), protocol::expectedReplyLength(command));
   if (!line_.output(bytes)) {
     line_.resumeReading();
@@ -135,7 +135,7 @@ QString BoardLink::SendCommand(const QString &command) {
     return {};
 
   const QString text = reply.complete ? codepage::decode(reply.bytes) : protocol::NoReply;
-  emit replyReceived(text);
+  emit replyReceived(text, reply.bytes);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 
+#include "panel/ui/about_box.h"
 #include "panel/ui/composers.h"
 #include "panel/ui/keyboard.h"
 #include "panel/ui/status_display.h"
@@ -40,6 +41,10 @@ void Form1::connectMonitor() {
   auto *rx = new BoxWriter(controls_.Text7, this);
   connect(&loop_.link(), &BoardLink::commandSent, tx, &BoxWriter::show);
   connect(&loop_.link(), &BoardLink::replyReceived, rx, &BoxWriter::show);
+  traffic_ = new TrafficMonitor(this);
+  connect(&loop_.link(), &BoardLink::commandSent, traffic_, &TrafficMonitor::commandSent);
+  connect(&loop_.link(), &BoardLink::replyReceived, traffic_, &TrafficMonitor::replyReceived);
+  plotAndRecord_->addMenuEntries({&traffic_->logAction(), about::makeAction(this)});
 }
 
 void Form1::fillClockFromComputer() {

@@ -8,6 +8,7 @@
 #include "panel/core/module1.h"
 #include "panel/ui/plot_and_record.h"
 #include "panel/ui/polling_loop.h"
+#include "panel/ui/traffic_monitor.h"
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -20,6 +21,8 @@ public:
   PollingLoop &loop() { return loop_; }
   // The plot and the recording, beside the designed window.
   PlotAndRecord &plotAndRecord() { return *plotAndRecord_; }
+  // The log of every line sent and received.
+  TrafficMonitor &traffic() { return *traffic_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -35,5 +38,6 @@ private:
   Form1Controls controls_;
   PollingLoop loop_{state_, controls_};
   PlotAndRecord *plotAndRecord_ = nullptr;
+  TrafficMonitor *traffic_ = nullptr;
   bool closeWhenIdle_ = false;
 };

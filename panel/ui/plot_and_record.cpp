@@ -77,6 +77,11 @@ void PlotAndRecord::chooseRecordingFile() {
 
 void PlotAndRecord::showMenu(const QPoint &globalPos) { menu_.popup(globalPos); }
 
+void PlotAndRecord::addMenuEntries(const QList<QAction *> &actions) {
+  menu_.addSeparator();
+  menu_.addActions(actions);
+}
+
 void PlotAndRecord::onRecordTriggered() {
   // The entry shows the recorder's state, not the click.
   recordAction_.setChecked(recorder_.recording());

@@ -37,6 +37,8 @@ public:
   void chooseRecordingFile();
 
   void showMenu(const QPoint &globalPos);
+  // Further entries of the window's context menu, after a separator.
+  void addMenuEntries(const QList<QAction *> &actions);
 
   QAction &plotAction() { return plotAction_; }
   QAction &recordAction() { return recordAction_; }

@@ -1,0 +1,167 @@
+#include "panel/ui/traffic_log_window.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+TrafficLogWindow::TrafficLogWindow(TrafficLog &log, QWidget *parent)
+    : QWidget(parent, Qt::Window), log_(log), model_(log) {
+  setObjectName(QStringLiteral("TrafficLogWindow"));
+  setWindowTitle(tr("Traffic Log"));
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(buildControls());
+
+  view_ = new QTableView(this);
+  view_->setModel(&model_);
+  view_->setAccessibleName(tr("Lines sent and received"));
+  view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setShowGrid(false);
+  view_->setWordWrap(false);
+  view_->verticalHeader()->hide();
+  // Rows of one height and columns of fixed widths: thousands of rows cost no measuring.
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 4);
+  const int digit = view_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  view_->horizontalHeader()->resizeSection(TrafficLogModel::Time, 10 * digit);
+  view_->horizontalHeader()->resizeSection(TrafficLogModel::Direction, 5 * digit);
+  view_->horizontalHeader()->resizeSection(TrafficLogModel::Text, 58 * digit);
+  view_->horizontalHeader()->setStretchLastSection(true);
+  view_->setColumnHidden(TrafficLogModel::Hex, true);
+  layout->addWidget(view_, 1);
+
+  refresh_.setSingleShot(true);
+  refresh_.setInterval(RefreshIntervalMs);
+  connect(&refresh_, &QTimer::timeout, this, &TrafficLogWindow::refresh);
+  resize(84 * digit + 60, 420);
+  showDropped();
+}
+
+QWidget *TrafficLogWindow::buildControls() {
+  auto *bar = new QWidget(this);
+  auto *row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  polls_ = new QCheckBox(tr("Status polls"), bar);
+  polls_->setChecked(true);
+  polls_->setToolTip(tr("Show the status requests (*R) and their replies"));
+  connect(polls_, &QCheckBox::toggled, this, [this](bool show) {
+    model_.setShowPolls(show);
+    view_->scrollToBottom();
+  });
+  hex_ = new QCheckBox(tr("Bytes in hex"), bar);
+  connect(hex_, &QCheckBox::toggled, this, [this](bool show) { view_->setColumnHidden(TrafficLogModel::Hex, !show); });
+  pause_ = new QPushButton(tr("Pause"), bar);
+  pause_->setCheckable(true);
+  connect(pause_, &QPushButton::toggled, this, [this](bool paused) {
+    pause_->setText(paused ? tr("Resume") : tr("Pause"));
+    if (!paused)
+      refresh();
+  });
+  auto *clear = new QPushButton(tr("Clear"), bar);
+  connect(clear, &QPushButton::clicked, this, &TrafficLogWindow::clear);
+  auto *copy = new QPushButton(tr("Copy"), bar);
+  connect(copy, &QPushButton::clicked, this, &TrafficLogWindow::copy);
+  auto *save = new QPushButton(tr("Save..."), bar);
+  connect(save, &QPushButton::clicked, this, &TrafficLogWindow::chooseFileToSave);
+  dropped_ = new QLabel(bar);
+  for (QWidget *widget : std::initializer_list<QWidget *>{polls_, hex_, pause_, clear, copy, save})
+    row->addWidget(widget);
+  row->addStretch(1);
+  row->addWidget(dropped_);
+  return bar;
+}
+
+void TrafficLogWindow::lineAdded() {
+  if (isVisible() && !pause_->isChecked() && !refresh_.isActive())
+    refresh_.start();
+}
+
+void TrafficLogWindow::refresh() {
+  if (pause_->isChecked())
+    return;
+  const QScrollBar *bar = view_->verticalScrollBar();
+  const bool following = bar->value() == bar->maximum();
+  if (model_.take() && following)
+    view_->scrollToBottom();
+  showDropped();
+}
+
+void TrafficLogWindow::showDropped() {
+  const QString text =
+      log_.dropped() == 0 ? QString() : tr("%n older line(s) dropped", nullptr, static_cast<int>(log_.dropped()));
+  if (dropped_->text() != text)
+    dropped_->setText(text);
+}
+
+void TrafficLogWindow::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  refresh();
+  view_->scrollToBottom();
+}
+
+void TrafficLogWindow::clear() {
+  log_.clear();
+  model_.reset();
+}
+
+QList<int> TrafficLogWindow::rowsToTake() const {
+  QList<int> rows;
+  for (const QModelIndex &index : view_->selectionModel()->selectedRows())
+    rows << index.row();
+  std::sort(rows.begin(), rows.end());
+  if (rows.isEmpty())
+    for (int row = 0; row < model_.rowCount(); ++row)
+      rows << row;
+  return rows;
+}
+
+QString TrafficLogWindow::shownLines() const {
+  const bool withHex = hex_->isChecked();
+  QString text;
+  for (int row : rowsToTake())
+    text += traffic::formatLine(model_.lineAt(row), withHex) + u'\n';
+  return text;
+}
+
+void TrafficLogWindow::copy() const { QGuiApplication::clipboard()->setText(shownLines()); }
+
+bool TrafficLogWindow::saveTo(const QString &path, QString *reason) const {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(shownLines().toUtf8()) < 0 || !file.commit()) {
+    *reason = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+void TrafficLogWindow::chooseFileToSave() {
+  if (saveDialog_) {
+    saveDialog_->raise();
+    return;
+  }
+  auto *dialog = new QFileDialog(this, tr("Save Traffic Log"), QDir::homePath(), tr("Text files (*.txt);;All files (*)"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(QStringLiteral("txt"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+    QString reason;
+    if (saveTo(path, &reason))
+      return;
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Traffic Log"),
+                                tr("Cannot save the traffic log into %1: %2").arg(path, reason), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+  });
+  // open(), not exec(): the polling goes on while the dialog is up.
+  dialog->open();
+  saveDialog_ = dialog;
+}
