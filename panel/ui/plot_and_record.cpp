@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "panel/ui/window_placement.h"
+
 PlotAndRecord::PlotAndRecord(QWidget *window)
     : QObject(window), window_(window), plotAction_(tr("Plot")), recordAction_(tr("Record to File...")) {
   clock_.start();
@@ -44,6 +46,7 @@ void PlotAndRecord::showPlot() {
     plot_->addAction(&recordAction_);
     plot_->setContextMenuPolicy(Qt::ActionsContextMenu);
     plot_->setRecordingFile(recorder_.fileName());
+    placeBeside(plot_, window_);
   }
   plot_->show();
   plot_->raise();

@@ -1,6 +1,7 @@
 #include "panel/ui/traffic_monitor.h"
 
 #include "link/protocol/protocol.h"
+#include "panel/ui/window_placement.h"
 
 TrafficMonitor::TrafficMonitor(QWidget *window) : QObject(window), window_(window), logAction_(tr("Traffic Log")) {
   clock_.start();
@@ -39,6 +40,7 @@ void TrafficMonitor::showWindow() {
   if (!logWindow_) {
     logWindow_ = new TrafficLogWindow(log_, window_);
     logWindow_->addAction(&logAction_);
+    placeBeside(logWindow_, window_);
   }
   logWindow_->show();
   logWindow_->raise();
