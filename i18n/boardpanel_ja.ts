@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>About</name>
+    <message>
+        <source>About boardpanel</source>
+        <translation>boardpanel について</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;boardpanel %1&lt;/h3&gt;&lt;p&gt;Monitor and control panel for the board on a serial line.&lt;/p&gt;&lt;p&gt;Released under the MIT License.&lt;/p&gt;&lt;p&gt;The manual: &lt;tt&gt;man boardpanel&lt;/tt&gt;. The licence and the changes: &lt;tt&gt;/usr/share/doc/boardpanel&lt;/tt&gt;. Options: &lt;tt&gt;boardpanel --help&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;boardpanel %1&lt;/h3&gt;&lt;p&gt;シリアル接続したボードのモニター兼操作パネルです。&lt;/p&gt;&lt;p&gt;MIT ライセンスで公開しています。&lt;/p&gt;&lt;p&gt;マニュアル: &lt;tt&gt;man boardpanel&lt;/tt&gt;。ライセンスと変更履歴: &lt;tt&gt;/usr/share/doc/boardpanel&lt;/tt&gt;。オプション: &lt;tt&gt;boardpanel --help&lt;/tt&gt;。&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>Accessibility</name>
     <message>
         <source>Output bit %1</source>
@@ -91,6 +102,14 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Record every reading into FILE (CSV) from the first one on. An existing file is appended to.</source>
         <translation>最初の測定値からすべてを FILE (CSV) に記録します。既存のファイルには追記します。</translation>
+    </message>
+    <message>
+        <source>Write every command sent and reply received into FILE from the first command on. An existing file is appended to.</source>
+        <translation>最初のコマンドから、送信したコマンドと受信した応答をすべて FILE に書きます。既存のファイルには追記します。</translation>
+    </message>
+    <message>
+        <source>Open the traffic log with the window.</source>
+        <translation>起動時に通信ログも開きます。</translation>
     </message>
 </context>
 <context>
@@ -450,6 +469,104 @@ start: choose another N with --com, or make no link with --no-link.</source>
     <message>
         <source>no value</source>
         <translation>値なし</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficLogFile</name>
+    <message>
+        <source>Cannot write the traffic log %1: %2</source>
+        <translation>通信ログ %1 に書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>The traffic log %1 stopped: %2</source>
+        <translation>通信ログ %1 への書き込みを止めました: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficLogModel</name>
+    <message>
+        <source>Time (ms)</source>
+        <translation>時刻 (ms)</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Bytes (hex)</source>
+        <translation>バイト (16 進)</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficLogWindow</name>
+    <message>
+        <source>Traffic Log</source>
+        <translation>通信ログ</translation>
+    </message>
+    <message>
+        <source>Lines sent and received</source>
+        <translation>送信・受信した行</translation>
+    </message>
+    <message>
+        <source>Status polls</source>
+        <translation>ステータス要求</translation>
+    </message>
+    <message>
+        <source>Show the status requests (*R) and their replies</source>
+        <translation>ステータス要求 (*R) とその応答を表示します</translation>
+    </message>
+    <message>
+        <source>Bytes in hex</source>
+        <translation>16 進のバイト</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished">一時停止</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished">再開</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>保存...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n older line(s) dropped</source>
+        <translation>
+            <numerusform>古い %n 行を捨てました</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save Traffic Log</source>
+        <translation>通信ログの保存</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>テキストファイル (*.txt);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Cannot save the traffic log into %1: %2</source>
+        <translation>通信ログを %1 に保存できません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficMonitor</name>
+    <message>
+        <source>Traffic Log</source>
+        <translation>通信ログ</translation>
     </message>
 </context>
 </TS>
