@@ -122,7 +122,8 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object) {
   if (className == QLatin1String("StripChart"))
     return new ChartAccessible(static_cast<StripChart *>(widget));
   // Qt offers a plain QWidget window as a "filler", whose title readers do not announce.
-  if (className == QLatin1String("QWidget") && widget->isWindow())
+  const Qt::WindowType type = widget->windowType();
+  if (className == QLatin1String("QWidget") && (type == Qt::Window || type == Qt::Dialog))
     return new QAccessibleWidget(widget, QAccessible::Window);
   return nullptr;
 }

@@ -12,6 +12,7 @@ void TrafficLogModel::dropGone() {
     return;
   beginRemoveRows({}, 0, static_cast<int>(gone) - 1);
   rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(gone));
+  removedFromTop_ += static_cast<qint64>(gone);
   endRemoveRows();
 }
 
@@ -41,6 +42,7 @@ void TrafficLogModel::setShowPolls(bool show) {
 void TrafficLogModel::reset() {
   beginResetModel();
   rows_.clear();
+  removedFromTop_ = 0;
   taken_ = log_.firstNumber();
   endResetModel();
   take();

@@ -24,6 +24,9 @@ public:
   // The log was cleared: no rows.
   void reset();
 
+  // Rows that left from the top since the last reset.
+  qint64 removedFromTop() const { return removedFromTop_; }
+
   const TrafficLine &lineAt(int row) const { return log_.byNumber(rows_[static_cast<std::size_t>(row)]); }
 
   int rowCount(const QModelIndex &parent = {}) const override;
@@ -38,4 +41,5 @@ private:
   std::deque<std::uint64_t> rows_;   // numbers of the lines shown
   std::uint64_t taken_ = 0;          // the next line to look at
   bool showPolls_ = true;
+  qint64 removedFromTop_ = 0;
 };

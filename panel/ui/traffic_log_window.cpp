@@ -6,38 +6,20 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 TrafficLogWindow::TrafficLogWindow(TrafficLog &log, QWidget *parent)
     : QWidget(parent, Qt::Window), log_(log), model_(log) {
   setObjectName(QStringLiteral("TrafficLogWindow"));
   setWindowTitle(tr("Traffic Log"));
+  view_ = new TrafficLogView(model_, this);
+  view_->setAccessibleName(tr("Lines sent and received"));
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(buildControls());
-
-  view_ = new QTableView(this);
-  view_->setModel(&model_);
-  view_->setAccessibleName(tr("Lines sent and received"));
-  view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view_->setShowGrid(false);
-  view_->setWordWrap(false);
-  view_->verticalHeader()->hide();
-  // Rows of one height and columns of fixed widths: thousands of rows cost no measuring.
-  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 4);
-  const int digit = view_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  view_->horizontalHeader()->resizeSection(TrafficLogModel::Time, 10 * digit);
-  view_->horizontalHeader()->resizeSection(TrafficLogModel::Direction, 5 * digit);
-  view_->horizontalHeader()->resizeSection(TrafficLogModel::Text, 58 * digit);
-  view_->horizontalHeader()->setStretchLastSection(true);
-  view_->setColumnHidden(TrafficLogModel::Hex, true);
   layout->addWidget(view_, 1);
+  const int digit = view_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
 
   refresh_.setSingleShot(true);
   refresh_.setInterval(RefreshIntervalMs);
@@ -58,7 +40,7 @@ QWidget *TrafficLogWindow::buildControls() {
     view_->scrollToBottom();
   });
   hex_ = new QCheckBox(tr("Bytes in hex"), bar);
-  connect(hex_, &QCheckBox::toggled, this, [this](bool show) { view_->setColumnHidden(TrafficLogModel::Hex, !show); });
+  connect(hex_, &QCheckBox::toggled, view_, &TrafficLogView::setShowHex);
   pause_ = new QPushButton(tr("Pause"), bar);
   pause_->setCheckable(true);
   connect(pause_, &QPushButton::toggled, this, [this](bool paused) {
@@ -88,10 +70,7 @@ void TrafficLogWindow::lineAdded() {
 void TrafficLogWindow::refresh() {
   if (pause_->isChecked())
     return;
-  const QScrollBar *bar = view_->verticalScrollBar();
-  const bool following = bar->value() == bar->maximum();
-  if (model_.take() && following)
-    view_->scrollToBottom();
+  model_.take();   // the view follows the newest row if it showed it
   showDropped();
 }
 
@@ -114,13 +93,10 @@ void TrafficLogWindow::clear() {
 }
 
 QList<int> TrafficLogWindow::rowsToTake() const {
+  const auto [from, to] = view_->hasSelection() ? view_->selection() : std::pair(0, model_.rowCount() - 1);
   QList<int> rows;
-  for (const QModelIndex &index : view_->selectionModel()->selectedRows())
-    rows << index.row();
-  std::sort(rows.begin(), rows.end());
-  if (rows.isEmpty())
-    for (int row = 0; row < model_.rowCount(); ++row)
-      rows << row;
+  for (int row = from; row <= to; ++row)
+    rows << row;
   return rows;
 }
 

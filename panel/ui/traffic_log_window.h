@@ -9,12 +9,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
 #include "panel/core/traffic_log.h"
 #include "panel/ui/traffic_log_model.h"
+#include "panel/ui/traffic_log_view.h"
 
 class QFileDialog;
 
@@ -22,7 +22,7 @@ class TrafficLogWindow : public QWidget {
   Q_OBJECT
 
 public:
-  static constexpr int RefreshIntervalMs = 100;
+  static constexpr int RefreshIntervalMs = 200;
 
   explicit TrafficLogWindow(TrafficLog &log, QWidget *parent = nullptr);
 
@@ -41,7 +41,7 @@ public:
   void chooseFileToSave();
 
   const TrafficLogModel &model() const { return model_; }
-  QTableView &view() { return *view_; }
+  TrafficLogView &view() { return *view_; }
   QString droppedText() const { return dropped_->text(); }
 
 protected:
@@ -55,7 +55,7 @@ private:
 
   TrafficLog &log_;
   TrafficLogModel model_;
-  QTableView *view_ = nullptr;
+  TrafficLogView *view_ = nullptr;
   QCheckBox *polls_ = nullptr;
   QCheckBox *hex_ = nullptr;
   QPushButton *pause_ = nullptr;

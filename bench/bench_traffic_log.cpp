@@ -1,0 +1,106 @@
+// The panel's CPU while it polls the simulated board at 19200 baud with the traffic log in three
+// states, measured in one polling run in interleaved rounds (each figure the median of its
+// rounds): "unfed" (the log disconnected from the link: the panel as it was without a log),
+// "closed" (every line kept in the ring, the window closed: what every panel pays) and "open"
+// (the window shown, showing every poll and following the newest line).
+//
+//   bench_traffic_log [--rounds 5] [--seconds 8]
+//
+// The window is shown on the platform in QT_QPA_PLATFORM (offscreen if unset; DISPLAY=:N
+// QT_QPA_PLATFORM=xcb for a real X server).
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_common.h"
+#include "bench/bench_panel.h"
+#include "panel/ui/traffic_monitor.h"
+
+namespace {
+
+struct Config {
+  std::string name;
+  std::function<void()> begin;
+  std::function<void()> end;
+  std::vector<double> cpu;
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  bench::Args args(argc, argv);
+  const int rounds = static_cast<int>(args.number("--rounds", 5));
+  const double seconds = args.number("--seconds", 8);
+  bench::Sim sim({"--no-link"}, false);  // line time on
+  if (!sim.start()) {
+    std::fprintf(stderr, "boardpanel-sim did not start\n");
+    return 1;
+  }
+  auto app = bench::panelApplication(argc, argv);
+  bench::Panel panel(sim.device());
+  TrafficMonitor &traffic = panel.form.traffic();
+  const BoardLink &link = panel.form.loop().link();
+  traffic.showWindow();
+  TrafficLogWindow *window = traffic.window();
+  window->hide();
+
+  auto unfeed = [&] {
+    QObject::disconnect(&link, &BoardLink::commandSent, &traffic, &TrafficMonitor::commandSent);
+    QObject::disconnect(&link, &BoardLink::replyReceived, &traffic, &TrafficMonitor::replyReceived);
+  };
+  auto feed = [&] {
+    QObject::connect(&link, &BoardLink::commandSent, &traffic, &TrafficMonitor::commandSent);
+    QObject::connect(&link, &BoardLink::replyReceived, &traffic, &TrafficMonitor::replyReceived);
+  };
+
+  std::vector<Config> configs;
+  configs.push_back({"unfed", unfeed, feed, {}});
+  configs.push_back({"closed", [] {}, [] {}, {}});
+  configs.push_back({"open", [window] { window->show(); }, [window] { window->hide(); }, {}});
+
+  constexpr int SettleMs = 1000;
+  const int phaseMs = SettleMs + static_cast<int>(seconds * 1000);
+  int at = 1000;
+  for (int r = 0; r < rounds; ++r) {
+    for (Config &c : configs) {
+      auto start = std::make_shared<std::array<double, 2>>();
+      panel.at(at, [&c] { c.begin(); });
+      panel.at(at + SettleMs, [start] { *start = {bench::now(), bench::processCpu()}; });
+      panel.at(at + phaseMs, [start, &c] {
+        const double wall = bench::now() - (*start)[0];
+        c.cpu.push_back(100 * (bench::processCpu() - (*start)[1]) / wall);
+        c.end();
+      });
+      at += phaseMs;
+    }
+  }
+  panel.at(at, [&panel] { panel.stop(); });
+  panel.start();
+  sim.stop();
+
+  char detail[256];
+  const double unfed = median(configs.front().cpu);
+  for (const Config &c : configs) {
+    std::snprintf(detail, sizeof detail, "%% of one core, median of %d rounds of %.0f s, polling at 19200 baud", rounds,
+                  seconds);
+    bench::figure("traffic_log_" + c.name + "_cpu_percent", median(c.cpu), 3, detail);
+    if (c.name != "unfed") {
+      std::snprintf(detail, sizeof detail, "times the CPU of the panel without a log; goal %s",
+                    c.name == "open" ? "<= 1.3" : "no measurable difference");
+      bench::figure("traffic_log_" + c.name + "_cpu_ratio", median(c.cpu) / unfed, 2, detail);
+    }
+  }
+  std::printf("traffic_log_lines %zu (kept in the ring at the end, %llu dropped)\n", traffic.log().size(),
+              static_cast<unsigned long long>(traffic.log().dropped()));
+  return 0;
+}
