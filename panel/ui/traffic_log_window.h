@@ -2,8 +2,9 @@
 // The traffic log's window: every command sent and reply received since the panel started,
 // newest at the bottom. Status polls and their replies can be hidden so the user's own commands
 // stand out; the bytes in hex are shown on demand. Pause freezes the view while the log goes on;
-// Clear empties it; Copy and Save take the lines shown. New lines are taken at most ten times
-// a second, and only while the window is shown and not paused.
+// Clear empties it; Copy and Save take the lines shown. New lines are taken twice a second, and
+// only while the window is shown and not paused: each take moves the whole view, and on X11
+// that costs the panel more than the new rows themselves.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,7 +23,7 @@ class TrafficLogWindow : public QWidget {
   Q_OBJECT
 
 public:
-  static constexpr int RefreshIntervalMs = 200;
+  static constexpr int RefreshIntervalMs = 500;
 
   explicit TrafficLogWindow(TrafficLog &log, QWidget *parent = nullptr);
 
