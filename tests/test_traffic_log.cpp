@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +175,39 @@ private slots:
     QCOMPARE(window->model().lineAt(window->model().rowCount() - 1).number, log.nextNumber() - 1);
     window->clear();
     QCOMPARE(window->model().rowCount(), 0);
+  }
+
+  // The view draws only the rows that came in and moves the others: what is on the screen
+  // after each batch (a few lines, a batch larger than the view, lines dropped from the ring)
+  // is what a whole new drawing shows.
+  void viewOnScreenEqualsAFreshDrawing() {
+    PanelDriver panel;
+    TrafficMonitor &traffic = panel.form.traffic();
+    traffic.showWindow();
+    TrafficLogWindow *window = traffic.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    TrafficLogView &view = window->view();
+    int sent = 0;
+    auto batch = [&](int lines) {
+      for (int i = 0; i < lines; ++i, ++sent)
+        traffic.commandSent(QStringLiteral("*L line %1\r").arg(sent), QByteArray("*L\r"));
+      QTRY_COMPARE(window->model().rowCount(), int(traffic.log().size()));
+      QTest::qWait(50);   // the repaint after the take
+      const QImage onScreen = window->screen()->grabWindow(window->winId()).toImage();
+      const QImage fresh = window->grab().toImage();
+      const QRect area(view.viewport()->mapTo(window, QPoint(0, 0)), view.viewport()->size());
+      QCOMPARE(onScreen.copy(area), fresh.copy(area));
+    };
+    for (int lines : {1, 3, 2, 1, 40, 2, 5})
+      batch(lines);
+    QVERIFY(view.following());
+    QCOMPARE(view.firstRowShown() + view.viewport()->height() / view.rowHeight(), window->model().rowCount());
+    view.verticalScrollBar()->setValue(0);   // looking back: new lines leave the view alone
+    batch(3);
+    QCOMPARE(view.firstRowShown(), 0);
+    view.scrollToBottom();
+    batch(2);
+    QVERIFY(view.following());
   }
 
   // --log FILE: the same lines, with their bytes, from the first command on; appended.

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -65,7 +66,7 @@ bool TrafficLogView::following() const { return verticalScrollBar()->value() >= 
 
 void TrafficLogView::updateRanges() {
   QScrollBar *vertical = verticalScrollBar();
-  const QSignalBlocker blocked(vertical);   // the pixels are moved here, not in scrollContentsBy
+  const QScopedValueRollback moving(movingHere_, true);   // the pixels are moved by the caller
   vertical->setRange(0, std::max(0, model_.rowCount() - rowsInView()));
   vertical->setPageStep(rowsInView());
   const int widest = 2 * Margin + charWidth_ * (showHex_ ? WidestLineChars : HexColumn);
@@ -81,7 +82,7 @@ void TrafficLogView::rowsChanged() {
   updateRanges();
   QScrollBar *vertical = verticalScrollBar();
   {
-    const QSignalBlocker blocked(vertical);
+    const QScopedValueRollback moving(movingHere_, true);
     vertical->setValue(follow ? vertical->maximum() : static_cast<int>(topEver_ - model_.removedFromTop()));
   }
   const qint64 top = model_.removedFromTop() + vertical->value();
@@ -103,6 +104,8 @@ void TrafficLogView::scrollToBottom() {
 }
 
 void TrafficLogView::scrollContentsBy(int dx, int dy) {
+  if (movingHere_)
+    return;
   topEver_ = model_.removedFromTop() + verticalScrollBar()->value();
   if (dx != 0 || std::abs(dy) >= rowsInView())
     viewport()->update();

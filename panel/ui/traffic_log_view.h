@@ -57,4 +57,5 @@ private:
   // the top leave the pixels of the rows still shown where they are.
   qint64 topEver_ = 0;
   int anchor_ = -1, current_ = -1;   // the selection, in rows; -1 none
+  bool movingHere_ = false;          // the scroll bars are being set by rowsChanged
 };
