@@ -4,7 +4,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 
 namespace commandline {
 
@@ -14,22 +16,65 @@ struct CommandLine {
   Q_DECLARE_TR_FUNCTIONS(CommandLine)
 };
 
-// Options QGuiApplication and QApplication read themselves: accepted here and left alone.
-void addWindowSystemOptions(QCommandLineParser &parser) {
-  const char *const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "display",
-                                   "geometry", "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
-                                   "stylesheet", "session", "qmljsdebugger"};
-  const char *const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
-  for (const char *name : withValue) {
-    QCommandLineOption option(QString::fromLatin1(name), {}, QStringLiteral("value"));
-    option.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(option);
+// Options QGuiApplication and QApplication read themselves: accepted here and left alone,
+// listed only by --help-all.
+struct WindowSystemOption {
+  const char *name;
+  const char *valueName;  // null for a flag
+  const char *description;
+};
+
+// clang-format off
+constexpr WindowSystemOption WindowSystemOptions[] = {
+    {"platform", "name[:options]", QT_TRANSLATE_NOOP("CommandLine", "The window system plugin: xcb, wayland, offscreen, ...")},
+    {"platformpluginpath", "path", QT_TRANSLATE_NOOP("CommandLine", "Where to look for window system plugins.")},
+    {"platformtheme", "theme", QT_TRANSLATE_NOOP("CommandLine", "The desktop theme plugin.")},
+    {"plugin", "plugin", QT_TRANSLATE_NOOP("CommandLine", "An input plugin to load as well; may be given more than once.")},
+    {"display", "display", QT_TRANSLATE_NOOP("CommandLine", "The X display to use instead of $DISPLAY.")},
+    {"geometry", "geometry", QT_TRANSLATE_NOOP("CommandLine", "The same as -qwindowgeometry.")},
+    {"qwindowgeometry", "geometry", QT_TRANSLATE_NOOP("CommandLine", "The window's size and place, as in X11: 800x600+50+50.")},
+    {"qwindowicon", "icon", QT_TRANSLATE_NOOP("CommandLine", "The icon of every window.")},
+    {"qwindowtitle", "title", QT_TRANSLATE_NOOP("CommandLine", "The first window's title.")},
+    {"style", "style", QT_TRANSLATE_NOOP("CommandLine", "The widget style: Fusion, Windows, ...")},
+    {"stylesheet", "file", QT_TRANSLATE_NOOP("CommandLine", "A style sheet to apply to the widgets.")},
+    {"session", "session", QT_TRANSLATE_NOOP("CommandLine", "Restore the session the desktop saved.")},
+    {"qmljsdebugger", "options", QT_TRANSLATE_NOOP("CommandLine", "Options of the QML debugger.")},
+    {"reverse", nullptr, QT_TRANSLATE_NOOP("CommandLine", "Lay the widgets out right to left.")},
+    {"widgetcount", nullptr, QT_TRANSLATE_NOOP("CommandLine", "Print how many widgets were left at the end.")},
+    {"nograb", nullptr, QT_TRANSLATE_NOOP("CommandLine", "Never grab the mouse or the keyboard.")},
+    {"dograb", nullptr, QT_TRANSLATE_NOOP("CommandLine", "Grab the mouse and the keyboard even under a debugger.")},
+    {"sync", nullptr, QT_TRANSLATE_NOOP("CommandLine", "Talk to the X server synchronously (for debugging).")},
+};
+// clang-format on
+
+bool isWindowSystemOption(const QString &name) {
+  for (const WindowSystemOption &option : WindowSystemOptions) {
+    if (name == QLatin1String(option.name))
+      return true;
   }
-  for (const char *name : flags) {
-    QCommandLineOption option(QString::fromLatin1(name));
-    option.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(option);
+  return false;
+}
+
+void addWindowSystemOptions(QCommandLineParser &parser, bool listed) {
+  for (const WindowSystemOption &option : WindowSystemOptions) {
+    QCommandLineOption added(QString::fromLatin1(option.name), CommandLine::tr(option.description),
+                             option.valueName ? QString::fromLatin1(option.valueName) : QString());
+    if (!listed)
+      added.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(added);
   }
+}
+
+// The panel's own options that take a value take one: the second would silently win.
+// (Qt's window-system options are Qt's to read.)
+std::optional<QString> givenTwice(const QCommandLineParser &parser) {
+  for (const QString &name : parser.optionNames()) {
+    if (isWindowSystemOption(name))
+      continue;
+    if (const QStringList values = parser.values(name); values.size() > 1)
+      return CommandLine::tr("'--%1' is given twice: '%2' and '%3'.").arg(name, values.at(0), values.at(1));
+  }
+  return std::nullopt;
 }
 
 QString programName(const QStringList &arguments) {
@@ -71,7 +116,10 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   parser.addOption(log);
   parser.addOption(logWindow);
   parser.addPositionalArgument(QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT."), QStringLiteral("[PORT]"));
-  addWindowSystemOptions(parser);
+  // Known before parsing, so that the parser can list them.
+  const bool helpAll =
+      arguments.contains(QStringLiteral("--help-all")) || arguments.contains(QStringLiteral("-help-all"));
+  addWindowSystemOptions(parser, helpAll);
 
   const QString program = programName(arguments);
   if (!parser.parse(arguments))
@@ -82,14 +130,19 @@ Outcome parsePanelArguments(const QStringList &arguments) {
     return {Outcome::Action::Print, {},
             QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()), 0};
 
-  const QStringList positional = parser.positionalArguments();
-  if (positional.size() > 1)
-    return failure(program, CommandLine::tr("Unexpected argument '%1'.").arg(positional.at(1)));
-  if (!positional.isEmpty() && parser.isSet(port))
-    return failure(program, CommandLine::tr("The port is given twice: '%1' and '%2'.").arg(parser.value(port), positional.first()));
+  // The port, in whichever form it came: --port PORT, --port=PORT or PORT alone.
+  const QStringList ports = parser.values(port) + parser.positionalArguments();
+  if (ports.size() > 1)
+    return failure(program, CommandLine::tr("The port is given twice: '%1' and '%2'.").arg(ports.at(0), ports.at(1)));
+  if (const std::optional<QString> twice = givenTwice(parser))
+    return failure(program, *twice);
+  if (ports.size() == 1 && ports.first().isEmpty())
+    return failure(program, CommandLine::tr("The port is empty: give its name, such as COM1 or ttyUSB0."));
+  if (parser.isSet(record) && parser.value(record).isEmpty())
+    return failure(program, CommandLine::tr("The file for --record is empty: give its name."));
 
   Outcome outcome;
-  outcome.options.port = positional.isEmpty() ? parser.value(port) : positional.first();
+  outcome.options.port = ports.value(0);
   outcome.options.start = parser.isSet(start);
   outcome.options.plot = parser.isSet(plot);
   outcome.options.recordFile = parser.value(record);
@@ -99,13 +152,26 @@ Outcome parsePanelArguments(const QStringList &arguments) {
 }
 
 int print(const Outcome &outcome) {
-  const QByteArray text = outcome.text.toLocal8Bit();
-  std::FILE *stream = outcome.action == Outcome::Action::Fail ? stderr : stdout;
-  std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stream);
+  QByteArray text = outcome.text.toLocal8Bit();
   if (!text.endsWith('\n'))
-    std::fputc('\n', stream);
-  std::fflush(stream);
-  return outcome.exitCode;
+    text += '\n';
+  std::FILE *stream = outcome.action == Outcome::Action::Fail ? stderr : stdout;
+  errno = 0;
+  const auto size = static_cast<size_t>(text.size());
+  const bool written = std::fwrite(text.constData(), 1, size, stream) == size;
+  int error = errno;
+  const bool flushed = std::fflush(stream) == 0;
+  if ((written && flushed) || stream == stderr)
+    return outcome.exitCode;
+  // The help or the version did not reach its reader (a full disk, a closed output): a script
+  // that asked for it must not take the missing text for an answer.
+  if (written)
+    error = errno;
+  const QString program = QCoreApplication::applicationName();
+  const QByteArray complaint =
+      CommandLine::tr("%1: cannot write to standard output: %2\n").arg(program, qt_error_string(error)).toLocal8Bit();
+  std::fwrite(complaint.constData(), 1, static_cast<size_t>(complaint.size()), stderr);
+  return OutputError;
 }
 
 } // namespace commandline

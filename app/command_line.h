@@ -29,13 +29,15 @@ struct Outcome {
 
 // The status for a command line that cannot be used.
 inline constexpr int UsageError = 2;
+// The status when the help or version could not be written.
+inline constexpr int OutputError = 1;
 
 // Reads `arguments` (the program's name first). Qt's own window-system options (-platform,
 // -style, ...) are let through for the application object to take.
 Outcome parsePanelArguments(const QStringList &arguments);
 
 // Prints an outcome that is not Run (help and version to standard output, errors to standard
-// error) and returns the exit status.
+// error) and returns the exit status: OutputError when the help or version could not be written.
 int print(const Outcome &outcome);
 
 } // namespace commandline

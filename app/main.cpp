@@ -3,17 +3,20 @@
 #include <QTimer>
 
 #include "app/command_line.h"
-#include "i18n/translations.h"
 #include "panel/ui/accessibility.h"
-#include "panel/ui/form1.h"
 #include "app/quit_signals.h"
+#include "i18n/translations.h"
+#include "panel/core/local_file_name.h"
+#include "panel/ui/form1.h"
+#include "panel/ui/reading_recorder.h"
 
 namespace {
 
+// The arguments as given: a name that is not UTF-8 (the record file's) keeps its bytes.
 QStringList argumentList(int argc, char *argv[]) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
-    arguments << QString::fromLocal8Bit(argv[i]);
+    arguments << localname::fromBytes(QByteArray(argv[i]));
   return arguments;
 }
 
@@ -34,7 +37,7 @@ QIcon windowIcon() {
 
 void applyOptions(const commandline::PanelOptions &options, Form1 &form) {
   if (!options.port.isEmpty())
-    form.controls().Combo1->setCurrentText(options.port);
+    form.controls().Combo1->setCurrentText(localname::shown(options.port));
   // Before Start: the recording takes the first reply already. A file that cannot be opened
   // says so in a message box, and the panel goes on as asked.
   if (!options.recordFile.isEmpty())
@@ -46,13 +49,18 @@ void applyOptions(const commandline::PanelOptions &options, Form1 &form) {
     QTimer::singleShot(0, &form, [&form] { form.traffic().showWindow(); });
   if (options.plot)
     QTimer::singleShot(0, &form, [&form] { form.plotAndRecord().showPlot(); });
+  // Not once the window is closed: a signal that came during start-up may have closed it.
   if (options.start)
-    QTimer::singleShot(0, form.controls().Command2, &QPushButton::click);
+    QTimer::singleShot(0, &form, [&form] {
+      if (form.isVisible())
+        form.controls().Command2->click();
+    });
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
+  ReadingRecorder::ignoreWriteSignals();
   QCoreApplication::setApplicationName(QStringLiteral("boardpanel"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BOARDPANEL_VERSION));
   const QStringList arguments = argumentList(argc, argv);
@@ -60,16 +68,18 @@ int main(int argc, char *argv[]) {
   if (outcome.action != commandline::Outcome::Action::Run)
     return answerWithoutWindow(argc, argv, arguments);
 
+  // Before anything is opened or locked; a signal from here on waits for the window.
+  QuitSignals::installHandlers();
   QApplication app(argc, argv);
   i18n::installForEnvironment();
   QGuiApplication::setDesktopFileName(QStringLiteral("boardpanel"));
   QApplication::setWindowIcon(windowIcon());
   accessibility::install();
   Form1 form;
-  applyOptions(outcome.options, form);
   // A signal to end is a request to close the window: Form1 lets a running loop finish first.
   QuitSignals quitSignals;
   QObject::connect(&quitSignals, &QuitSignals::received, &form, &QWidget::close);
+  applyOptions(outcome.options, form);
   form.show();
   return app.exec();
 }

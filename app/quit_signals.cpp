@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -15,7 +14,6 @@ namespace {
 constexpr int Handled[] = {SIGTERM, SIGINT, SIGHUP};
 
 int pipeEnds[2] = {-1, -1};  // read, write
-struct sigaction previous[std::size(Handled)];
 
 extern "C" void onQuitSignal(int signalNumber) {
   const int savedErrno = errno;
@@ -26,34 +24,35 @@ extern "C" void onQuitSignal(int signalNumber) {
 
 } // namespace
 
-QuitSignals::QuitSignals(QObject *parent) : QObject(parent) {
-  Q_ASSERT(pipeEnds[0] < 0);
+void QuitSignals::installHandlers() {
+  if (pipeEnds[0] >= 0)
+    return;
   if (::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
     qWarning("no pipe for the quit signals: %s", strerror(errno));
     return;
   }
-  notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::readPending);
-
   struct sigaction action {};
   action.sa_handler = onQuitSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;  // the rest of the program never sees EINTR from them
-  for (std::size_t i = 0; i < std::size(Handled); ++i)
-    sigaction(Handled[i], &action, &previous[i]);
-}
-
-QuitSignals::~QuitSignals() {
-  if (!notifier_)
-    return;
-  for (std::size_t i = 0; i < std::size(Handled); ++i)
-    sigaction(Handled[i], &previous[i], nullptr);
-  delete notifier_;
-  for (int &end : pipeEnds) {
-    ::close(end);
-    end = -1;
+  for (const int signalNumber : Handled) {
+    struct sigaction before {};
+    if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+      continue;
+    sigaction(signalNumber, &action, nullptr);
   }
 }
+
+QuitSignals::QuitSignals(QObject *parent) : QObject(parent) {
+  installHandlers();
+  if (pipeEnds[0] < 0)
+    return;
+  notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::readPending);
+}
+
+// The handlers and the pipe stay: a signal while the panel shuts down has nothing left to end.
+QuitSignals::~QuitSignals() = default;
 
 void QuitSignals::readPending() {
   unsigned char byte = 0;
@@ -63,6 +62,7 @@ void QuitSignals::readPending() {
 
 #else
 
+void QuitSignals::installHandlers() {}
 QuitSignals::QuitSignals(QObject *parent) : QObject(parent) {}
 QuitSignals::~QuitSignals() = default;
 void QuitSignals::readPending() {}

@@ -14,6 +14,12 @@ class QuitSignals : public QObject {
   Q_OBJECT
 
 public:
+  // Takes the signals over before anything else happens, so that there is no moment at which
+  // a signal kills a panel that holds a port: one that comes before a QuitSignals object
+  // exists waits in the pipe for it. A signal the panel was started with ignored (nohup, a
+  // shell's background job) stays ignored. The handlers stay until the process ends.
+  static void installHandlers();
+
   // One at a time: the handlers write to the pipe of the one that exists.
   explicit QuitSignals(QObject *parent = nullptr);
   ~QuitSignals() override;

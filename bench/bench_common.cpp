@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace bench {
@@ -75,100 +75,6 @@ long rssKb(pid_t pid) {
   return -1;
 }
 
-Sim::Sim(std::vector<std::string> options, bool keepLines, std::map<std::string, std::string> env)
-    : options_(std::move(options)), keep_(keepLines), env_(std::move(env)) {}
-
-Sim::~Sim() { stop(); }
-
-bool Sim::start() {
-  int pipefd[2];
-  if (pipe(pipefd) != 0)
-    return false;
-  const char *path = std::getenv("BOARDPANEL_SIM");
-  const std::string program = path && *path ? path : BOARDPANEL_SIM_PATH;
-  std::vector<std::string> storage;
-  std::vector<char *> argv = argvOf(program, options_, storage);
-  pid_ = fork();
-  if (pid_ == 0) {
-    dup2(pipefd[1], STDOUT_FILENO);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    for (const auto &[name, value] : env_)
-      setenv(name.c_str(), value.c_str(), 1);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  fd_ = pipefd[0];
-  if (pid_ < 0)
-    return false;
-  // The first line is the device path.
-  const double giveUp = now() + 5;
-  while (now() < giveUp) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0)
-      continue;
-    char buffer[256];
-    const ssize_t got = read(fd_, buffer, sizeof buffer);
-    if (got <= 0)
-      return false;
-    pending_.append(buffer, static_cast<std::size_t>(got));
-    const auto end = pending_.find('\n');
-    if (end != std::string::npos) {
-      device_ = pending_.substr(0, end);
-      pending_.erase(0, end + 1);
-      break;
-    }
-  }
-  if (device_.empty())
-    return false;
-  reader_ = std::thread([this] { drain(); });
-  return true;
-}
-
-void Sim::drain() {
-  char buffer[65536];
-  for (;;) {
-    // Lines already read with the device path first.
-    std::size_t end;
-    while ((end = pending_.find('\n')) != std::string::npos) {
-      const double at = now();
-      if (keep_) {
-        std::lock_guard lock(mutex_);
-        lines_.push_back({at, pending_.substr(0, end)});
-      }
-      ++count_;
-      pending_.erase(0, end + 1);
-    }
-    const ssize_t got = read(fd_, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return;
-    pending_.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
-void Sim::stop() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-  if (reader_.joinable())
-    reader_.join();
-  if (fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
-  }
-}
-
-std::vector<Line> Sim::lines() const {
-  std::lock_guard lock(mutex_);
-  return lines_;
-}
-
 pid_t spawn(const std::string &program, const std::vector<std::string> &args,
             const std::map<std::string, std::string> &env) {
   std::vector<std::string> storage;
@@ -228,6 +134,30 @@ std::string capture(const std::string &program, const std::vector<std::string> &
   if (pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw))
     status = WEXITSTATUS(raw);
   return out;
+}
+
+Xvfb::~Xvfb() {
+  if (pid_ > 0)
+    terminate(pid_);
+}
+
+bool Xvfb::start() {
+  int number = 77;
+  const auto taken = [](int n) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    return access(socket.c_str(), F_OK) == 0 || access(lock.c_str(), F_OK) == 0;
+  };
+  while (taken(number))
+    ++number;
+  display_ = ":" + std::to_string(number);
+  pid_ = spawn("/usr/bin/Xvfb", {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+  for (int i = 0; i < 100 && pid_ > 0; ++i) {
+    if (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 std::string privateDirectory() {

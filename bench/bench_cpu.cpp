@@ -22,10 +22,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
 #include "bench/bench_panel.h"
 
@@ -58,6 +60,7 @@ std::vector<Program> Programs = {
     {"c", BENCH_C_CLIENT},
     {"qt", BENCH_QT_CLIENT},
     {"qt_window", BENCH_QT_WINDOW_CLIENT},
+    {"qt_show", BENCH_QT_SHOW_CLIENT},
 };
 
 struct Run {
@@ -104,20 +107,21 @@ double meanCycleMs(const std::vector<bench::Line> &lines, double from, double to
 }
 
 Run measure(const Scenario &scenario, const Program &program, double warmup, double seconds) {
-  std::vector<std::string> options = scenario.boardOptions;
-  options.push_back("--no-link");
-  bench::Sim sim(options, true);
+  QStringList options{QStringLiteral("--no-link")};
+  for (const std::string &option : scenario.boardOptions)
+    options << QString::fromStdString(option);
+  SimProcess sim(options);
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return {};
   }
   int status = 0;
   const std::string out =
-      bench::capture(program.path, {sim.device(), std::to_string(warmup), std::to_string(seconds)}, status);
+      bench::capture(program.path, {sim.device().toStdString(), std::to_string(warmup), std::to_string(seconds)}, status);
   sim.stop();
   Run run = status == 0 ? parse(out) : Run{};
   if (run.ok)
-    run.cycleMs = meanCycleMs(sim.lines(), run.extra["from"], run.extra["to"]);
+    run.cycleMs = meanCycleMs(bench::linesOf(sim), run.extra["from"], run.extra["to"]);
   return run;
 }
 
@@ -147,6 +151,17 @@ int main(int argc, char **argv) {
   for (const Scenario &scenario : Scenarios)
     if (only.empty() || scenario.name == only)
       scenarios.push_back(scenario);
+  // --x11: every program on one private X server, as users run the panel; otherwise offscreen.
+  std::unique_ptr<bench::Xvfb> x11;
+  if (args.flag("--x11")) {
+    x11 = std::make_unique<bench::Xvfb>();
+    if (!x11->start()) {
+      std::fprintf(stderr, "Xvfb did not start\n");
+      return 1;
+    }
+    setenv("DISPLAY", x11->display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
   const std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::string() : bench::privateDirectory();
   if (!runtime.empty())
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);  // the panel's Qt wants one
@@ -171,7 +186,7 @@ int main(int argc, char **argv) {
   for (const Scenario &scenario : scenarios) {
     auto &byProgram = results[scenario.name];
     std::map<std::string, std::vector<double>> cpu, cycles;
-    std::vector<double> toC, toQt, toQtWindow, toBefore, late, lateP95, lateMax;
+    std::vector<double> toC, toQt, toQtWindow, toQtShow, toBefore, late, lateP95, lateMax;
     const Run none;
     auto runOf = [&](const std::string &name, int round) -> const Run & {
       const auto &each = byProgram[name];
@@ -182,6 +197,7 @@ int main(int argc, char **argv) {
       const Run &c = runOf("c", round);
       const Run &qt = runOf("qt", round);
       const Run &qtWindow = runOf("qt_window", round);
+      const Run &qtShow = runOf("qt_show", round);
       for (const auto &[name, each] : byProgram) {
         const Run &run = runOf(name, round);
         if (run.ok) {
@@ -195,6 +211,8 @@ int main(int argc, char **argv) {
         toQt.push_back(panel.cpuPercent / qt.cpuPercent);
       if (panel.ok && qtWindow.ok && qtWindow.cpuPercent > 0)
         toQtWindow.push_back(panel.cpuPercent / qtWindow.cpuPercent);
+      if (panel.ok && qtShow.ok && qtShow.cpuPercent > 0)
+        toQtShow.push_back(panel.cpuPercent / qtShow.cpuPercent);
       if (const Run &before = runOf("before", round); panel.ok && before.ok && before.cpuPercent > 0)
         toBefore.push_back(panel.cpuPercent / before.cpuPercent);
       if (panel.ok && panel.extra.count("late_p50_ms")) {
@@ -221,6 +239,8 @@ int main(int argc, char **argv) {
       bench::figure(scenario.name + "_panel_to_qt", median(toQt), 2, detail);
       std::snprintf(detail, sizeof detail, "median of per-round ratios: %s", list(toQtWindow, 2).c_str());
       bench::figure(scenario.name + "_panel_to_qt_window", median(toQtWindow), 2, detail);
+      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s; goal <= 1.0", list(toQtShow, 2).c_str());
+      bench::figure(scenario.name + "_panel_to_qt_show", median(toQtShow), 2, detail);
     }
     if (!toBefore.empty()) {
       std::snprintf(detail, sizeof detail, "median of per-round ratios: %s", list(toBefore, 2).c_str());

@@ -7,7 +7,7 @@
 //   bench_cycle --bare                     the link alone: poll, 50 ms pause, no window at all
 //
 // A cycle is measured on the board's side: the time between two "RX *R" lines it prints, each
-// stamped when it reaches our reader thread.
+// stamped when it reaches the runner's reader thread.
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
 #include "bench/bench_panel.h"
 #include "link/protocol/protocol.h"
@@ -56,13 +57,14 @@ void reportCycles(const std::vector<bench::Line> &lines, Window window, const ch
 
 int inProcess(const bench::Args &args, int argc, char **argv) {
   const double seconds = args.number("--seconds", 20);
-  bench::Sim sim({"--no-link"}, true);  // line time on
+  SimProcess sim({"--no-link"});  // line time on
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
-  bench::Panel panel(sim.device());
+  PanelDriver panel;
+  panel.choosePort(sim.device());
   if (args.flag("--hidden"))
     panel.form.hide();
 
@@ -77,14 +79,14 @@ int inProcess(const bench::Args &args, int argc, char **argv) {
     wall1 = bench::now();
     cpu1 = bench::processCpu();
     main1 = bench::threadCpu();
-    panel.stop();
+    panel.pressStop();
   });
-  panel.start();
+  panel.pressStart();
   sim.stop();
 
   const bool hidden = args.flag("--hidden");
   const std::string prefix = hidden ? "hidden_" : "";
-  reportCycles(sim.lines(), {wall0, wall1}, prefix.c_str());
+  reportCycles(bench::linesOf(sim), {wall0, wall1}, prefix.c_str());
   const double wall = wall1 - wall0;
   char detail[256];
   std::snprintf(detail, sizeof detail, "%% of one core, in-process %s panel, getrusage(RUSAGE_SELF) over %.1f s of polling%s",
@@ -98,7 +100,7 @@ int inProcess(const bench::Args &args, int argc, char **argv) {
 // The link without the window: the same cycle of poll and pacing wait, replies thrown away.
 int bare(const bench::Args &args, int argc, char **argv) {
   const double seconds = args.number("--seconds", 20);
-  bench::Sim sim({"--no-link"}, true);
+  SimProcess sim({"--no-link"});
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
@@ -106,7 +108,7 @@ int bare(const bench::Args &args, int argc, char **argv) {
   QCoreApplication app(argc, argv);
   SerialLine line;
   BoardLink link(line);
-  if (!line.open(QString::fromStdString(sim.device()))) {
+  if (!line.open(sim.device())) {
     std::fprintf(stderr, "%s\n", qPrintable(line.errorString()));
     return 1;
   }
@@ -129,7 +131,7 @@ int bare(const bench::Args &args, int argc, char **argv) {
   const double wall1 = bench::now(), cpu1 = bench::processCpu();
   line.close();
   sim.stop();
-  reportCycles(sim.lines(), {wall0, wall1}, "bare_");
+  reportCycles(bench::linesOf(sim), {wall0, wall1}, "bare_");
   char detail[160];
   const bench::Stats send = bench::stats(sends), pause = bench::stats(pauses);
   std::snprintf(detail, sizeof detail, "ms per status transaction; line time %.2f ms; min %.2f, median %.2f, max %.2f", LineMs,
@@ -155,7 +157,8 @@ int external(const bench::Args &args) {
   }
   const std::string runtime = bench::privateDirectory();
   const std::map<std::string, std::string> env{{"XDG_RUNTIME_DIR", runtime}, {"QT_QPA_PLATFORM", "xcb"}};
-  bench::Sim sim({"--com", "1"}, true, env);
+  SimProcess sim({"--com", "1"});
+  sim.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
@@ -174,7 +177,7 @@ int external(const bench::Args &args) {
     const double wall0 = bench::now(), cpu0 = bench::otherProcessCpu(panel);
     usleep(static_cast<useconds_t>(seconds * 1e6));
     const double wall1 = bench::now(), cpu1 = bench::otherProcessCpu(panel);
-    reportCycles(sim.lines(), {wall0, wall1}, "external_");
+    reportCycles(bench::linesOf(sim), {wall0, wall1}, "external_");
     char detail[256];
     std::snprintf(detail, sizeof detail,
                   "%% of one core, boardpanel process under Xvfb, /proc/<pid>/stat over %.1f s (10 ms ticks); RSS %ld kB",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
 #include "bench/bench_panel.h"
 
@@ -34,13 +35,14 @@ int main(int argc, char **argv) {
   // At least two cycles apart, so every click's command goes out before the next click.
   std::uniform_int_distribution<int> gap(200, 400);
 
-  bench::Sim sim({"--no-link"}, true);
+  SimProcess sim({"--no-link"});
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
-  bench::Panel panel(sim.device());
+  PanelDriver panel;
+  panel.choosePort(sim.device());
 
   std::vector<Click> made;
   int when = 500;  // let polling settle first
@@ -54,11 +56,11 @@ int main(int argc, char **argv) {
       made.push_back({at, "RX " + panel.form.state().PendingCommand.trimmed().toStdString()});
     });
   }
-  panel.at(when + 500, [&panel] { panel.stop(); });
-  panel.start();
+  panel.at(when + 500, [&panel] { panel.pressStop(); });
+  panel.pressStart();
   sim.stop();
 
-  const std::vector<bench::Line> lines = sim.lines();
+  const std::vector<bench::Line> lines = bench::linesOf(sim);
   std::vector<double> latencies;
   int missing = 0;
   std::size_t from = 0;

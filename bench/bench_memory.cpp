@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
 #include "bench/bench_panel.h"
 
@@ -19,13 +20,15 @@ int steady(bench::Args &args, int argc, char **argv) {
   const int totalMs = static_cast<int>(minutes * 60000);
   const int sampleMs = static_cast<int>(args.number("--sample-seconds", 10) * 1000);
 
-  bench::Sim sim({"--no-link"}, false);  // line time on, count lines only (nothing kept here)
+  SimProcess sim({"--no-link"});
+  sim.countLinesOnly();  // line time on, count lines only (nothing kept here)
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
-  bench::Panel panel(sim.device());
+  PanelDriver panel;
+  panel.choosePort(sim.device());
 
   struct Sample {
     double minute;
@@ -48,11 +51,11 @@ int steady(bench::Args &args, int argc, char **argv) {
   panel.at(totalMs + 50, [&] {
     sampler.stop();
     samples.push_back({static_cast<double>(clock.elapsed()) / 60000.0, bench::rssKb()});
-    panel.stop();
+    panel.pressStop();
   });
   const long before = bench::rssKb();
   const long polls0 = sim.lineCount();
-  panel.start();
+  panel.pressStart();
   const long polls = sim.lineCount() - polls0;
   sim.stop();
 
@@ -77,13 +80,15 @@ int steady(bench::Args &args, int argc, char **argv) {
 
 int flood(bench::Args &args, int argc, char **argv) {
   const double seconds = args.number("--seconds", 10);
-  bench::Sim sim({"--no-link", "--flood"}, false);
+  SimProcess sim({"--no-link", "--flood"});
+  sim.countLinesOnly();
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
-  bench::Panel panel(sim.device());
+  PanelDriver panel;
+  panel.choosePort(sim.device());
 
   long first = 0, peak = 0, last = 0;
   double cpu0 = 0, wall0 = 0;
@@ -101,10 +106,10 @@ int flood(bench::Args &args, int argc, char **argv) {
     sampler.stop();
     last = bench::rssKb();
     peak = std::max(peak, last);
-    panel.stop();
+    panel.pressStop();
   });
   const long before = bench::rssKb();
-  panel.start();
+  panel.pressStart();
   const double wall = bench::now() - wall0;
   const double cpu = bench::processCpu() - cpu0;
   const QString rx = panel.form.controls().Text7->text();

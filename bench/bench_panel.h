@@ -1,18 +1,16 @@
 #pragma once
-// The panel window in this process, driven the way a user would: the polling loop runs inside
-// Start's click handler, so whatever should happen while polling is put on timers first.
+// The panel window in this process, headless unless asked otherwise, and the shortest cycle it can
+// poll in. Test support's PanelDriver drives it the way a user would.
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 
 #include "link/io/line_settings.h"
 #include "link/protocol/protocol.h"
 #include "link/io/timing.h"
 #include "panel/ui/design.h"
-#include "panel/ui/form1.h"
+#include "tests/support/panel_driver.h"
 
 namespace bench {
 
@@ -33,19 +31,5 @@ inline std::unique_ptr<QApplication> panelApplication(int &argc, char **argv) {
   design::installFontSubstitutes();
   return app;
 }
-
-struct Panel {
-  Form1 form;
-
-  explicit Panel(const std::string &device) {
-    form.show();
-    form.controls().Combo1->setCurrentText(QString::fromStdString(device));
-  }
-  // `action` runs `ms` after Start is pressed, inside the loop's waits.
-  void at(int ms, std::function<void()> action) { QTimer::singleShot(ms, Qt::PreciseTimer, &form, std::move(action)); }
-  void stop() { form.controls().Command3->click(); }
-  // Returns when the loop has ended after Stop.
-  void start() { form.controls().Command2->click(); }
-};
 
 } // namespace bench

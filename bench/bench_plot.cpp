@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
 #include "bench/bench_panel.h"
 #include "panel/ui/plot_window.h"
@@ -46,13 +47,15 @@ int main(int argc, char **argv) {
   const int rounds = static_cast<int>(args.number("--rounds", 5));
   const double seconds = args.number("--seconds", 8);
   const double span = args.number("--span", 60);
-  bench::Sim sim({"--no-link"}, false);  // line time on
+  SimProcess sim({"--no-link"});
+  sim.countLinesOnly();  // line time on
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
-  bench::Panel panel(sim.device());
+  PanelDriver panel;
+  panel.choosePort(sim.device());
   PlotAndRecord &extras = panel.form.plotAndRecord();
   extras.showPlot();
   PlotWindow *plot = extras.plot();
@@ -94,8 +97,8 @@ int main(int argc, char **argv) {
       at += phaseMs;
     }
   }
-  panel.at(at, [&panel] { panel.stop(); });
-  panel.start();
+  panel.at(at, [&panel] { panel.pressStop(); });
+  panel.pressStart();
   sim.stop();
 
   char detail[256];

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
 #include "bench/bench_panel.h"
 #include "link/protocol/protocol.h"
@@ -61,20 +62,21 @@ bool measure(const std::string &device, QLineEdit *tx, QLineEdit *rx, double sec
 int main(int argc, char **argv) {
   bench::Args args(argc, argv);
   const double seconds = args.number("--seconds", 5);
-  bench::Sim sim({"--no-link", "--fast"}, false);
+  SimProcess sim({"--no-link", "--fast"});
+  sim.countLinesOnly();
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
-  bool ok = measure(sim.device(), nullptr, nullptr, seconds, "");
+  bool ok = measure(sim.device().toStdString(), nullptr, nullptr, seconds, "");
 
   QWidget window;
   QLineEdit tx(&window), rx(&window);
   rx.move(0, 30);
   rx.resize(400, 25);
   window.show();
-  ok = measure(sim.device(), &tx, &rx, seconds, "boxes_") && ok;
+  ok = measure(sim.device().toStdString(), &tx, &rx, seconds, "boxes_") && ok;
   sim.stop();
   return ok ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_board.h"
 #include "bench/bench_common.h"
 #include "bench/bench_panel.h"
 #include "panel/ui/traffic_monitor.h"
@@ -42,26 +43,28 @@ int main(int argc, char **argv) {
   bench::Args args(argc, argv);
   const int rounds = static_cast<int>(args.number("--rounds", 5));
   const double seconds = args.number("--seconds", 8);
-  bench::Sim sim({"--no-link"}, false);  // line time on
+  SimProcess sim({"--no-link"});
+  sim.countLinesOnly();  // line time on
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
     return 1;
   }
   auto app = bench::panelApplication(argc, argv);
-  bench::Panel panel(sim.device());
+  PanelDriver panel;
+  panel.choosePort(sim.device());
   TrafficMonitor &traffic = panel.form.traffic();
-  const BoardLink &link = panel.form.loop().link();
+  const PollingLoop &link = panel.form.loop();
   traffic.showWindow();
   TrafficLogWindow *window = traffic.window();
   window->hide();
 
   auto unfeed = [&] {
-    QObject::disconnect(&link, &BoardLink::commandSent, &traffic, &TrafficMonitor::commandSent);
-    QObject::disconnect(&link, &BoardLink::replyReceived, &traffic, &TrafficMonitor::replyReceived);
+    QObject::disconnect(&link, &PollingLoop::commandSent, &traffic, &TrafficMonitor::commandSent);
+    QObject::disconnect(&link, &PollingLoop::replyReceived, &traffic, &TrafficMonitor::replyReceived);
   };
   auto feed = [&] {
-    QObject::connect(&link, &BoardLink::commandSent, &traffic, &TrafficMonitor::commandSent);
-    QObject::connect(&link, &BoardLink::replyReceived, &traffic, &TrafficMonitor::replyReceived);
+    QObject::connect(&link, &PollingLoop::commandSent, &traffic, &TrafficMonitor::commandSent);
+    QObject::connect(&link, &PollingLoop::replyReceived, &traffic, &TrafficMonitor::replyReceived);
   };
 
   std::vector<Config> configs;
@@ -91,8 +94,8 @@ int main(int argc, char **argv) {
       at += phaseMs;
     }
   }
-  panel.at(at, [&panel] { panel.stop(); });
-  panel.start();
+  panel.at(at, [&panel] { panel.pressStop(); });
+  panel.pressStart();
   sim.stop();
 
   char detail[256];

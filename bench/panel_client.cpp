@@ -24,16 +24,17 @@ int main(int argc, char **argv) {
   const int warmUpMs = static_cast<int>(std::atof(argv[2]) * 1000);
   const int measureMs = static_cast<int>(std::atof(argv[3]) * 1000);
   auto app = bench::panelApplication(argc, argv);
-  bench::Panel panel(argv[1]);
+  PanelDriver panel;
+  panel.choosePort(QString::fromLocal8Bit(argv[1]));
 
   double wall0 = 0, wall1 = 0, cpu0 = 0, cpu1 = 0;
   double sentAt = 0;
   std::vector<double> lateMs;
-  const BoardLink &link = panel.form.loop().link();
-  QObject::connect(&link, &BoardLink::commandSent, [&](const QString &command) {
+  const PollingLoop &link = panel.form.loop();
+  QObject::connect(&link, &PollingLoop::commandSent, [&](const QString &command) {
     sentAt = command == protocol::statusRequest() ? bench::now() : 0;
   });
-  QObject::connect(&link, &BoardLink::replyReceived, [&](const QString &reply) {
+  QObject::connect(&link, &PollingLoop::replyReceived, [&](const QString &reply) {
     if (sentAt > 0 && wall0 > 0 && wall1 == 0 && reply.startsWith(QStringLiteral(":R")))
       lateMs.push_back((bench::now() - sentAt) * 1000 - bench::LineMsPerCycle);
     sentAt = 0;
@@ -45,9 +46,9 @@ int main(int argc, char **argv) {
   panel.at(warmUpMs + measureMs, [&] {
     wall1 = bench::now();
     cpu1 = bench::processCpu();
-    panel.stop();
+    panel.pressStop();
   });
-  panel.start();
+  panel.pressStart();
   if (wall1 == 0) {
     std::fprintf(stderr, "polling ended early: %s\n", qPrintable(panel.form.controls().Text7->text()));
     return 1;

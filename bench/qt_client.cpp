@@ -7,6 +7,12 @@
 // shows one empty window (offscreen unless QT_QPA_PLATFORM says otherwise) and never touches it:
 // what a Qt program pays for having a window at all, before it shows anything in it.
 //
+// Built with BENCH_QT_SHOW as well (bench_qt_show_client), it shows what the panel shows in
+// plain Qt widgets: each status reply decoded, and its texts written into QLabels of the same
+// count, places, sizes and fonts as the panel's boxes (the readings, the clock, TX and RX),
+// the two ports' bits as sixteen coloured squares. What showing the readings costs a plain Qt
+// program, beside which the panel's own drawing is measured.
+//
 //   bench_qt_client DEVICE WARMUP_SECONDS SECONDS
 //
 // Prints the same line as bench_c_client.
@@ -14,6 +20,9 @@
 #ifdef BENCH_QT_WINDOW
 #include <QApplication>
 #include <QWidget>
+#ifdef BENCH_QT_SHOW
+#include "bench/shown_readings.h"
+#endif
 #else
 #include <QCoreApplication>
 #endif
@@ -52,6 +61,9 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QWidget window;
   window.resize(730, 515);  // about the size of the panel's window
+#ifdef BENCH_QT_SHOW
+  ShownReadings shown(&window);
+#endif
   window.show();
 #else
   QCoreApplication app(argc, argv);
@@ -117,6 +129,9 @@ int main(int argc, char **argv) {
     }
     if (measuring)
       *(complete ? &replies : &missing) += 1;
+#ifdef BENCH_QT_SHOW
+    shown.show(QStringLiteral("*R\r"), complete ? QString::fromLatin1(reply) : QStringLiteral("??????????????\r"));
+#endif
     timer.start(timing::PacingInterval);
     loop.exec();
   }

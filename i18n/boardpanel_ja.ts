@@ -88,10 +88,6 @@ Try &apos;%1 --help&apos; for more information.</source>
         <translation>--port PORT と同じです。</translation>
     </message>
     <message>
-        <source>Unexpected argument &apos;%1&apos;.</source>
-        <translation>余分な引数 &apos;%1&apos; があります。</translation>
-    </message>
-    <message>
         <source>The port is given twice: &apos;%1&apos; and &apos;%2&apos;.</source>
         <translation>ポートが二つ指定されています: &apos;%1&apos; と &apos;%2&apos;。</translation>
     </message>
@@ -102,6 +98,96 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Record every reading into FILE (CSV) from the first one on. An existing file is appended to.</source>
         <translation>最初の測定値からすべてを FILE (CSV) に記録します。既存のファイルには追記します。</translation>
+    </message>
+    <message>
+        <source>The window system plugin: xcb, wayland, offscreen, ...</source>
+        <translation>ウィンドウシステムのプラグイン: xcb、wayland、offscreen など</translation>
+    </message>
+    <message>
+        <source>Where to look for window system plugins.</source>
+        <translation>ウィンドウシステムのプラグインを探すフォルダ。</translation>
+    </message>
+    <message>
+        <source>The desktop theme plugin.</source>
+        <translation>デスクトップテーマのプラグイン。</translation>
+    </message>
+    <message>
+        <source>An input plugin to load as well; may be given more than once.</source>
+        <translation>追加で読み込む入力プラグイン。複数回指定できます。</translation>
+    </message>
+    <message>
+        <source>The X display to use instead of $DISPLAY.</source>
+        <translation>$DISPLAY の代わりに使う X ディスプレイ。</translation>
+    </message>
+    <message>
+        <source>The same as -qwindowgeometry.</source>
+        <translation>-qwindowgeometry と同じです。</translation>
+    </message>
+    <message>
+        <source>The window&apos;s size and place, as in X11: 800x600+50+50.</source>
+        <translation>ウィンドウの大きさと位置 (X11 の形式: 800x600+50+50)。</translation>
+    </message>
+    <message>
+        <source>The icon of every window.</source>
+        <translation>すべてのウィンドウのアイコン。</translation>
+    </message>
+    <message>
+        <source>The first window&apos;s title.</source>
+        <translation>最初のウィンドウのタイトル。</translation>
+    </message>
+    <message>
+        <source>The widget style: Fusion, Windows, ...</source>
+        <translation>ウィジェットのスタイル: Fusion、Windows など</translation>
+    </message>
+    <message>
+        <source>A style sheet to apply to the widgets.</source>
+        <translation>ウィジェットに適用するスタイルシート。</translation>
+    </message>
+    <message>
+        <source>Restore the session the desktop saved.</source>
+        <translation>デスクトップが保存したセッションを復元します。</translation>
+    </message>
+    <message>
+        <source>Options of the QML debugger.</source>
+        <translation>QML デバッガのオプション。</translation>
+    </message>
+    <message>
+        <source>Lay the widgets out right to left.</source>
+        <translation>ウィジェットを右から左に配置します。</translation>
+    </message>
+    <message>
+        <source>Print how many widgets were left at the end.</source>
+        <translation>終了時に残っていたウィジェットの数を表示します。</translation>
+    </message>
+    <message>
+        <source>Never grab the mouse or the keyboard.</source>
+        <translation>マウスとキーボードを占有しません。</translation>
+    </message>
+    <message>
+        <source>Grab the mouse and the keyboard even under a debugger.</source>
+        <translation>デバッガの下でもマウスとキーボードを占有します。</translation>
+    </message>
+    <message>
+        <source>Talk to the X server synchronously (for debugging).</source>
+        <translation>X サーバと同期して通信します (デバッグ用)。</translation>
+    </message>
+    <message>
+        <source>&apos;--%1&apos; is given twice: &apos;%2&apos; and &apos;%3&apos;.</source>
+        <translation>&apos;--%1&apos; が二回指定されています: &apos;%2&apos; と &apos;%3&apos;。</translation>
+    </message>
+    <message>
+        <source>The port is empty: give its name, such as COM1 or ttyUSB0.</source>
+        <translation>ポートが空です。COM1 や ttyUSB0 のように名前を指定してください。</translation>
+    </message>
+    <message>
+        <source>The file for --record is empty: give its name.</source>
+        <translation>--record のファイル名が空です。名前を指定してください。</translation>
+    </message>
+    <message>
+        <source>%1: cannot write to standard output: %2
+</source>
+        <translation>%1: 標準出力に書き込めません: %2
+</translation>
     </message>
     <message>
         <source>Write every command sent and reply received into FILE from the first command on. An existing file is appended to.</source>
@@ -276,6 +362,18 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>&quot;%1&quot; names no port: choose COM1 to COM10 or type a device path such as /dev/ttyUSB0</source>
         <translation>「%1」はポート名ではありません: COM1〜COM10 を選ぶか、/dev/ttyUSB0 のようなパスを入力してください</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; names no port: a device name may not contain &quot;..&quot;</source>
+        <translation>「%1」はポート名ではありません: デバイス名に「..」は使えません</translation>
+    </message>
+    <message>
+        <source>%1: not a serial port</source>
+        <translation>%1: シリアルポートではありません</translation>
+    </message>
+    <message>
+        <source>%1: no such port</source>
+        <translation>%1: ポートがありません</translation>
+    </message>
 </context>
 <context>
     <name>ReadingRecorder</name>
@@ -295,6 +393,29 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>the program reading the pipe does not keep up</source>
         <translation>パイプを読むプログラムが追いつきません</translation>
     </message>
+    <message>
+        <source>it is a serial port or a terminal, not a file</source>
+        <translation>ファイルではなく、シリアルポートか端末です</translation>
+    </message>
+    <message>
+        <source>it is a disk device, not a file</source>
+        <translation>ファイルではなく、ディスクデバイスです</translation>
+    </message>
+    <message>
+        <source>the program reading the pipe has ended</source>
+        <translation>パイプを読むプログラムが終了しました</translation>
+    </message>
+    <message>
+        <source>the file has reached the largest size allowed (%1)</source>
+        <translation>ファイルが許される最大の大きさに達しました (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyView</name>
+    <message>
+        <source>(%1 bytes of this reply were dropped: it is longer than %2 bytes) %3</source>
+        <translation>(この応答は %2 バイトを超えたため、%1 バイトを捨てました) %3</translation>
+    </message>
 </context>
 <context>
     <name>SerialLine</name>
@@ -307,10 +428,6 @@ Try &apos;%1 --help&apos; for more information.</source>
         <translation>%1: 他のプログラムがポートを使用中です</translation>
     </message>
     <message>
-        <source>%1: permission denied (the user needs to be in the dialout group)</source>
-        <translation>%1: アクセス権がありません (ユーザーを dialout グループに入れてください)</translation>
-    </message>
-    <message>
         <source>%1: access denied, or another program holds the port</source>
         <translation>%1: アクセスできないか、他のプログラムが使用中です</translation>
     </message>
@@ -321,6 +438,22 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>%1: the port went away (cable unplugged or device closed)</source>
         <translation>%1: ポートが切断されました (ケーブルが抜けたか、デバイスが閉じられました)</translation>
+    </message>
+    <message>
+        <source>%1: permission denied</source>
+        <translation>%1: アクセス権がありません</translation>
+    </message>
+    <message>
+        <source>%1: permission denied (the user needs to be in the %2 group)</source>
+        <translation>%1: アクセス権がありません (ユーザーを %2 グループに入れてください)</translation>
+    </message>
+    <message>
+        <source>%1: permission denied (only its owner, %2, may open it)</source>
+        <translation>%1: アクセス権がありません (所有者の %2 しか開けません)</translation>
+    </message>
+    <message>
+        <source>%1: this is the terminal of a running session (%2), not a board</source>
+        <translation>%1: 実行中のセッションの端末 (%2) です。ボードではありません</translation>
     </message>
 </context>
 <context>
@@ -480,6 +613,14 @@ start: choose another N with --com, or make no link with --no-link.</source>
     <message>
         <source>The traffic log %1 stopped: %2</source>
         <translation>通信ログ %1 への書き込みを止めました: %2</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>ファイルではなくデバイスです</translation>
+    </message>
+    <message>
+        <source>it is a pipe that no program reads</source>
+        <translation type="unfinished">どのプログラムも読んでいないパイプです</translation>
     </message>
 </context>
 <context>

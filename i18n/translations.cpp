@@ -1,6 +1,7 @@
 #include "i18n/translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
@@ -10,8 +11,9 @@ namespace i18n {
 
 namespace {
 
-constexpr char Japanese[] = "ja";
 constexpr char English[] = "en";
+constexpr char CatalogueDirectory[] = ":/i18n";
+constexpr char CataloguePrefix[] = "boardpanel_";
 
 bool isPlainC(const QString &locale) {
   return locale == u"C" || locale == u"POSIX" || locale.startsWith(QStringLiteral("C."));
@@ -23,6 +25,17 @@ QString languageCode(const QString &entry) {
   while (end < entry.size() && entry[end].isLetter())
     ++end;
   return entry.left(end).toLower();
+}
+
+// "pt_BR.UTF-8" -> "pt_BR"; empty without a territory.
+QString languageAndTerritory(const QString &entry) {
+  const QString language = languageCode(entry);
+  if (entry.size() <= language.size() || entry[language.size()] != u'_')
+    return {};
+  qsizetype end = language.size() + 1;
+  while (end < entry.size() && entry[end].isLetter())
+    ++end;
+  return language + u'_' + entry.mid(language.size() + 1, end - language.size() - 1).toUpper();
 }
 
 std::vector<std::unique_ptr<QTranslator>> &installed() {
@@ -63,16 +76,28 @@ QStringList messageLanguages(const Environment &environment) {
   return languages;
 }
 
-QString chooseLanguage(const QStringList &languages) {
+QStringList translatedLanguages() {
+  const QString prefix = QLatin1String(CataloguePrefix);
+  QStringList languages;
+  const QStringList files =
+      QDir(QLatin1String(CatalogueDirectory)).entryList({prefix + QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+  for (const QString &file : files)
+    languages << file.mid(prefix.size()).chopped(3);
+  return languages;
+}
+
+QString chooseLanguage(const QStringList &languages, const QStringList &translated) {
   for (const QString &entry : languages) {
-    const QString code = languageCode(entry);
-    if (code == QLatin1String(Japanese))
-      return QString::fromLatin1(Japanese);
-    if (code == QLatin1String(English) || isPlainC(entry))
+    for (const QString &candidate : {languageAndTerritory(entry), languageCode(entry)})
+      if (!candidate.isEmpty() && translated.contains(candidate))
+        return candidate;
+    if (languageCode(entry) == QLatin1String(English) || isPlainC(entry))
       break;
   }
   return QString::fromLatin1(English);
 }
+
+QString chooseLanguage(const QStringList &languages) { return chooseLanguage(languages, translatedLanguages()); }
 
 bool install(const QString &language) {
   removeInstalled();
@@ -81,7 +106,7 @@ bool install(const QString &language) {
   const QString qtDirectory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   load(QStringLiteral("qtbase_") + language, qtDirectory);
   load(QStringLiteral("qtserialport_") + language, qtDirectory);
-  return load(QStringLiteral("boardpanel_") + language, QStringLiteral(":/i18n"));
+  return load(QLatin1String(CataloguePrefix) + language, QLatin1String(CatalogueDirectory));
 }
 
 QString installForEnvironment() {

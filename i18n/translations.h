@@ -1,6 +1,7 @@
 #pragma once
 // The language of the texts the project adds (messages, tooltips, --help). The design's
-// captions are never translated. Japanese users get Japanese, everyone else English.
+// captions are never translated. Users get the first language of their locale that a
+// translation is embedded for (Japanese, so far), everyone else English.
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,13 @@ using Environment = std::function<QString(const char *name)>;
 // by ":") comes before it unless that locale is C or POSIX. Entries keep their form ("ja_JP.UTF-8").
 QStringList messageLanguages(const Environment &environment);
 
-// The language the texts are shown in: "ja" when Japanese comes before any English (or C)
-// entry, else "en".
+// The languages a translation is embedded for (":/i18n/boardpanel_<language>.qm"), e.g. "ja".
+QStringList translatedLanguages();
+
+// The language the texts are shown in: the first of `languages` that `translated` has (by
+// language and territory, "pt_BR", else by language, "ja") and that no English (or C) entry
+// comes before; else "en", the language of the code.
+QString chooseLanguage(const QStringList &languages, const QStringList &translated);
 QString chooseLanguage(const QStringList &languages);
 
 // Installs the translations for `language` into the application (the project's own and Qt's),

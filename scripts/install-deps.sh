@@ -13,6 +13,7 @@ packages=(
   fonts-ipafont-gothic
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
   xvfb xdotool x11-utils python3  # the real-window test
+  minicom                         # a terminal program beside the panel, in the lock tests
   dpkg-dev scdoc lintian appstream  # the Debian package: build flags, man pages, its checks
 )
 if [[ "${1:-}" == "--screen" ]]; then

@@ -1,6 +1,6 @@
 #include "sim/board_state.h"
 
-#include "sim/capture_model.h"
+#include "sim/captures.h"
 #include "sim/constants.h"
 
 namespace sim {

@@ -19,60 +19,21 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "tests/support/sim_process.h"
+
 namespace {
 
 constexpr int StatusLength = 53;
 
-// A running boardpanel-sim and the lines it printed after the device path.
-class Board {
-public:
-  explicit Board(QStringList options, const QString &runtimeDir = {}) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+// A running boardpanel-sim, in `runtimeDir` if one is given. What it writes on stderr is kept
+// for the tests that read it.
+struct Board : SimProcess {
+  explicit Board(QStringList options, const QString &runtimeDir = {}) : SimProcess(std::move(options)) {
     if (!runtimeDir.isEmpty())
-      env.insert("XDG_RUNTIME_DIR", runtimeDir);
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("BOARDPANEL_SIM"), options);
-    if (!process.waitForStarted(5000))
-      return;
-    QElapsedTimer timer;
-    timer.start();
-    while (!process.canReadLine() && timer.elapsed() < 5000 && process.state() == QProcess::Running)
-      process.waitForReadyRead(100);
-    if (process.canReadLine())
-      device = QString::fromUtf8(process.readLine()).trimmed();
+      setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    keepErrors();
+    start();
   }
-  ~Board() {
-    if (process.state() != QProcess::NotRunning) {
-      process.terminate();
-      if (!process.waitForFinished(3000))
-        process.kill();
-      process.waitForFinished(1000);
-    }
-  }
-
-  qint64 pid() const { return process.processId(); }
-
-  // Waits for the next printed line that starts with `prefix`; lines skipped on the way are kept.
-  QString waitForLine(const QString &prefix, int timeoutMs = 2000) {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-      while (process.canReadLine()) {
-        QString line = QString::fromUtf8(process.readLine());
-        line.chop(1);
-        lines << line;
-        if (line.startsWith(prefix))
-          return line;
-      }
-      if (timer.elapsed() > timeoutMs)
-        return {};
-      process.waitForReadyRead(50);
-    }
-  }
-
-  QProcess process;
-  QString device;
-  QStringList lines;
 };
 
 // The panel's side of the line: the pty slave, opened and set raw by us.
@@ -219,8 +180,8 @@ private slots:
 
 void TestBoardsim::statusReplyFollowsTheColumnLayout() {
   Board board({"--fast", "--no-link", "--input=A5"});
-  QVERIFY(board.device.startsWith("/dev/"));
-  Port port(board.device);
+  QVERIFY(board.device().startsWith("/dev/"));
+  Port port(board.device());
   QVERIFY(port.isOpen());
 
   const QByteArray before = QDateTime::currentDateTime().toString("yyMMdd HHmmss").toLatin1();
@@ -274,7 +235,7 @@ void TestBoardsim::commandsShowInTheNextStatus() {
   QFETCH(QByteArrayList, commands);
   QFETCH(QByteArrayList, replies);
   Board board({"--fast", "--no-link"});
-  Port port(board.device);
+  Port port(board.device());
   for (qsizetype i = 0; i < commands.size(); ++i)
     QCOMPARE(port.request(commands[i] + '\r'), replies[i]);
   const QByteArray status = port.request("*R\r");
@@ -301,7 +262,7 @@ void TestBoardsim::clockSetting() {
   QFETCH(QByteArray, command);
   QFETCH(bool, takesEffect);
   Board board({"--fast", "--no-link"});
-  Port port(board.device);
+  Port port(board.device());
   QCOMPARE(port.request(command + '\r'), QByteArray(":C\r"));
   const QByteArray status = port.request("*R\r");
   const QByteArray host = QDateTime::currentDateTime().toString("yyMMdd HHmmss").toLatin1();
@@ -319,7 +280,7 @@ void TestBoardsim::clockSetting() {
 
 void TestBoardsim::setClockRunsOnAcrossMidnight() {
   Board board({"--fast", "--no-link"});
-  Port port(board.device);
+  Port port(board.device());
   QCOMPARE(port.request("*C 081231 235959\r"), QByteArray(":C\r"));
   QTest::qSleep(1300);
   const QByteArray clock = clockOf(port.request("*R\r"));
@@ -328,7 +289,7 @@ void TestBoardsim::setClockRunsOnAcrossMidnight() {
 
 void TestBoardsim::lcdTextIsPrintedAsUtf8() {
   Board board({"--fast", "--no-link"});
-  Port port(board.device);
+  Port port(board.device());
   const QByteArray text = "*L " + QByteArray("KQ/5172-LNK     ") + KatakanaLine + '\r';
   QCOMPARE(text.size(), 36);
   QCOMPARE(port.request(text), QByteArray(":L\r"));
@@ -340,7 +301,7 @@ void TestBoardsim::lcdTextIsPrintedAsUtf8() {
   port.request(text);
   port.request("*R\r");
   QCOMPARE(board.waitForLine("RX *R"), QString("RX *R"));
-  QCOMPARE(board.lines.filter(QRegularExpression("^LCD")).size(), 2);
+  QCOMPARE(board.lines().filter(QRegularExpression("^LCD")).size(), 2);
 
   // A short text fills the rest with blanks; a long one is cut.
   port.request("*L HELLO\r");
@@ -353,7 +314,7 @@ void TestBoardsim::lcdTextIsPrintedAsUtf8() {
 
 void TestBoardsim::inputPortWalksByItself() {
   Board board({"--fast", "--no-link"});
-  Port port(board.device);
+  Port port(board.device());
   QSet<QByteArray> seen;
   for (int i = 0; i < 12; ++i) {
     seen << cols(port.request("*R\r"), 7, 2);
@@ -364,7 +325,7 @@ void TestBoardsim::inputPortWalksByItself() {
 
 void TestBoardsim::commandsSplitAcrossWritesOrSharingOne() {
   Board board({"--fast", "--no-link"});
-  Port port(board.device);
+  Port port(board.device());
   for (const char *piece : {"*", "O 4", "2"}) {
     port.send(piece);
     QTest::qSleep(20);
@@ -379,12 +340,12 @@ void TestBoardsim::commandsSplitAcrossWritesOrSharingOne() {
   QVERIFY(both.startsWith(":O\r:R "));
   QCOMPARE(hexAt(both.mid(3), 4, 2), 0x44);
   QCOMPARE(board.waitForLine("RX *R"), QString("RX *R"));
-  QCOMPARE(board.lines, QStringList({"RX *O 42", "RX *O 43", "RX *O 44", "RX *R"}));
+  QCOMPARE(board.lines(), QStringList({"RX *O 42", "RX *O 43", "RX *O 44", "RX *R"}));
 }
 
 void TestBoardsim::lowercaseHexDigits() {
   Board board({"--fast", "--no-link", "--lowercase", "--input", "BC"});
-  Port port(board.device);
+  Port port(board.device());
   port.request("*O DE\r");
   port.request("*A AF\r");  // capture A = 880 = 0x0370, to have a letter in it as well
   port.request("*B FF\r");
@@ -399,7 +360,7 @@ void TestBoardsim::lowercaseHexDigits() {
 
 void TestBoardsim::nonStatusReply() {
   Board board({"--fast", "--no-link", "--non-status"});
-  Port port(board.device);
+  Port port(board.device());
   const QByteArray reply = port.request("*R\r");
   QVERIFY(reply.endsWith('\r'));
   QVERIFY2(!reply.startsWith(":R"), reply.constData());
@@ -408,7 +369,7 @@ void TestBoardsim::nonStatusReply() {
 
 void TestBoardsim::silentBoardNeverAnswers() {
   Board board({"--fast", "--no-link", "--silent"});
-  Port port(board.device);
+  Port port(board.device());
   QCOMPARE(port.request("*R\r", 300), QByteArray());
   QCOMPARE(port.request("*L SILENT\r", 300), QByteArray());
   QCOMPARE(board.waitForLine("RX *R"), QString("RX *R"));
@@ -418,7 +379,7 @@ void TestBoardsim::silentBoardNeverAnswers() {
 
 void TestBoardsim::piecesAndTrailingBytes() {
   Board board({"--fast", "--no-link", "--pieces", "4", "--piece-gap", "30", "--trailing", "XY\\r"});
-  Port port(board.device);
+  Port port(board.device());
   QElapsedTimer timer;
   timer.start();
   port.send("*R\r");
@@ -436,13 +397,12 @@ void TestBoardsim::piecesAndTrailingBytes() {
 void TestBoardsim::hangupAfterClosesTheLine() {
   RuntimeDir runtime;
   Board board({"--fast", "--hangup-after", "2"}, runtime.path());
-  QCOMPARE(linkTarget(runtime.link(1)), board.device);
-  Port port(board.device);
+  QCOMPARE(linkTarget(runtime.link(1)), board.device());
+  Port port(board.device());
   QCOMPARE(port.request("*O 01\r"), QByteArray(":O\r"));
   QCOMPARE(port.request("*R\r").size(), StatusLength);  // the last answer still arrives whole
-  QVERIFY(board.process.waitForFinished(2000));
-  QCOMPARE(board.process.exitStatus(), QProcess::NormalExit);
-  QCOMPARE(board.process.exitCode(), 0);
+  QVERIFY(board.waitForExit(2000));
+  QCOMPARE(board.exitCode(), 0);  // exited by itself, not by a signal
   QCOMPARE(port.readReply(500), QByteArray());
   QVERIFY(port.hungUp);
   QVERIFY(!QFileInfo::exists(runtime.link(1)) && !QFileInfo(runtime.link(1)).isSymLink());
@@ -450,7 +410,7 @@ void TestBoardsim::hangupAfterClosesTheLine() {
 
 void TestBoardsim::floodSendsNoCrAndWaitsForAReader() {
   Board board({"--fast", "--no-link", "--flood"});
-  Port port(board.device);
+  Port port(board.device());
   port.send("*R\r");
   const QByteArray flood = port.readUntil([](const QByteArray &b) { return b.size() >= 100000; }, 3000);
   QCOMPARE(flood.size() >= 100000, true);
@@ -468,7 +428,7 @@ void TestBoardsim::floodSendsNoCrAndWaitsForAReader() {
 void TestBoardsim::idleAfterThePanelLetsGo() {
   Board board({"--no-link"});
   {
-    Port port(board.device);
+    Port port(board.device());
     QCOMPARE(port.request("*R\r").size(), StatusLength);
   }  // the panel closes its side
   const long before = cpuTicks(board.pid());
@@ -476,9 +436,9 @@ void TestBoardsim::idleAfterThePanelLetsGo() {
   const long used = cpuTicks(board.pid()) - before;
   QVERIFY2(used <= ticksPerSecond() / 20, qPrintable(QString::number(used)));
   // The next Start opens the same device again.
-  Port again(board.device);
+  Port again(board.device());
   QCOMPARE(again.request("*R\r").size(), StatusLength);
-  QCOMPARE(board.process.state(), QProcess::Running);
+  QVERIFY(board.running());
 }
 
 void TestBoardsim::lineTimeOfAStatusReply_data() {
@@ -495,7 +455,7 @@ void TestBoardsim::lineTimeOfAStatusReply() {
   QFETCH(double, lowestMs);
   QFETCH(double, highestMs);
   Board board(options + QStringList{"--no-link"});
-  Port port(board.device);
+  Port port(board.device());
   port.request("*R\r");  // warm up
   QList<double> times;
   for (int i = 0; i < 5; ++i) {
@@ -547,7 +507,7 @@ void TestBoardsim::replyDelivery() {
   QFETCH(double, leastSpreadMs);
   QFETCH(QList<qsizetype>, totals);
   Board board(options + QStringList{"--no-link"});
-  Port port(board.device);
+  Port port(board.device());
   QVERIFY(port.isOpen());
   qsizetype bestReads = 0;
   double bestSpreadMs = 0;
@@ -594,7 +554,7 @@ void TestBoardsim::inputMotion() {
   QFETCH(int, pauseMs);
   QFETCH(bool, changes);
   Board board(options + QStringList{"--fast", "--no-link"});
-  Port port(board.device);
+  Port port(board.device());
   QByteArray previous = port.request("*R\r");
   QCOMPARE(previous.size(), StatusLength);
   for (int k = 0; k < 3; ++k) {
@@ -619,18 +579,18 @@ void TestBoardsim::comLinkLivesAsLongAsTheBoard() {
   QFETCH(int, signal);
   RuntimeDir runtime;
   Board board({"--fast", "--com", "3"}, runtime.path());
-  QVERIFY(board.device.startsWith("/dev/"));
+  QVERIFY(board.device().startsWith("/dev/"));
   QVERIFY(QFileInfo(runtime.link(3)).isSymLink());
-  QCOMPARE(linkTarget(runtime.link(3)), board.device);
+  QCOMPARE(linkTarget(runtime.link(3)), board.device());
   QFileInfo dir(runtime.path() + "/boardpanel");
   QCOMPARE(dir.permissions() & (QFile::WriteGroup | QFile::WriteOther | QFile::ReadOther), QFile::Permissions());
 
   Port port(runtime.link(3));  // the panel may open the board by its link
   QCOMPARE(port.request("*R\r").size(), StatusLength);
 
-  ::kill(pid_t(board.pid()), signal);
-  QVERIFY(board.process.waitForFinished(2000));
-  QCOMPARE(board.process.exitCode(), 0);
+  ::kill(board.pid(), signal);
+  QVERIFY(board.waitForExit(2000));
+  QCOMPARE(board.exitCode(), 0);
   QVERIFY(!QFileInfo(runtime.link(3)).isSymLink());
 }
 
@@ -650,7 +610,7 @@ void TestBoardsim::comLinkOfSomeoneElseIsLeftAlone() {
   std::unique_ptr<Board> other;
   if (kind == "board") {
     other = std::make_unique<Board>(QStringList{"--fast", "--com", "5"}, runtime.path());
-    QCOMPARE(linkTarget(com5), other->device);
+    QCOMPARE(linkTarget(com5), other->device());
   } else {
     QVERIFY(QDir().mkpath(runtime.path() + "/boardpanel"));
     ::chmod(QFile::encodeName(runtime.path() + "/boardpanel").constData(), 0700);
@@ -665,10 +625,10 @@ void TestBoardsim::comLinkOfSomeoneElseIsLeftAlone() {
   const QString targetBefore = linkTarget(com5);
 
   Board board({"--fast", "--com", "5"}, runtime.path());
-  QVERIFY(board.process.state() == QProcess::NotRunning || board.process.waitForFinished(5000));
-  QCOMPARE(board.process.exitCode(), 1);
-  QVERIFY2(board.device.isEmpty(), qPrintable(board.device));  // no device announced: nothing to open
-  const QString error = QString::fromUtf8(board.process.readAllStandardError());
+  QVERIFY(board.waitForExit(5000));
+  QCOMPARE(board.exitCode(), 1);
+  QVERIFY2(board.device().isEmpty(), qPrintable(board.device()));  // no device announced: nothing to open
+  const QString error = QString::fromUtf8(board.errors());
   for (const char *named : {"--com N", "--no-link", "COM5"})
     QVERIFY2(error.contains(QLatin1String(named)), qPrintable(error));
 
@@ -681,8 +641,8 @@ void TestBoardsim::comLinkOfSomeoneElseIsLeftAlone() {
   if (other) {  // the first board's link is still its own, and goes with it
     Port port(com5);
     QCOMPARE(port.request("*R\r").size(), StatusLength);
-    other->process.terminate();
-    QVERIFY(other->process.waitForFinished(3000));
+    ::kill(other->pid(), SIGTERM);
+    QVERIFY(other->waitForExit(3000));
     QVERIFY(!QFileInfo(com5).isSymLink());
   }
 }
@@ -691,48 +651,49 @@ void TestBoardsim::comLinkLeftByAKilledBoardIsTakenOver() {
   RuntimeDir runtime;
   {
     Board killed({"--fast"}, runtime.path());
-    QCOMPARE(linkTarget(runtime.link(1)), killed.device);
-    ::kill(pid_t(killed.pid()), SIGKILL);
-    QVERIFY(killed.process.waitForFinished(3000));
+    QCOMPARE(linkTarget(runtime.link(1)), killed.device());
+    ::kill(killed.pid(), SIGKILL);
+    QVERIFY(killed.waitForExit(3000));
   }
   QVERIFY(QFileInfo(runtime.link(1)).isSymLink());  // dangling now, if the pty number is not reused
   if (QFileInfo::exists(runtime.link(1)))
     QSKIP("the killed board's pty number was taken at once by another program");
 
   Board board({"--fast"}, runtime.path());
-  QCOMPARE(linkTarget(runtime.link(1)), board.device);
+  QCOMPARE(linkTarget(runtime.link(1)), board.device());
   Port port(runtime.link(1));
   QCOMPARE(port.request("*R\r").size(), StatusLength);
-  board.process.terminate();
-  QVERIFY(board.process.waitForFinished(3000));
-  QCOMPARE(board.process.exitCode(), 0);
+  ::kill(board.pid(), SIGTERM);
+  QVERIFY(board.waitForExit(3000));
+  QCOMPARE(board.exitCode(), 0);
   QVERIFY(!QFileInfo(runtime.link(1)).isSymLink());
 }
 
 void TestBoardsim::twoBoardsStartedAtOnceDoNotShareALink() {
   RuntimeDir runtime;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_RUNTIME_DIR", runtime.path());
-  QProcess boards[2];
-  for (QProcess &board : boards) {
-    board.setProcessEnvironment(env);
-    board.start(qEnvironmentVariable("BOARDPANEL_SIM"), {"--fast", "--com", "2"});
+  SimProcess boards[2] = {SimProcess({"--fast", "--com", "2"}), SimProcess({"--fast", "--com", "2"})};
+  for (SimProcess &board : boards) {
+    board.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    board.keepErrors();
   }
+  for (SimProcess &board : boards)
+    QVERIFY(board.launch());
   // One of them makes COM2, the other finds it made and does not start.
-  QProcess *running = nullptr;
+  SimProcess *running = nullptr;
   QVERIFY(QTest::qWaitFor([&] {
-    for (QProcess &board : boards)
-      if (board.state() == QProcess::NotRunning)
+    for (SimProcess &board : boards)
+      if (!board.running())
         running = &board == &boards[0] ? &boards[1] : &boards[0];
     return running != nullptr;
   }, 5000));
-  QProcess &refused = running == &boards[0] ? boards[1] : boards[0];
+  SimProcess &refused = running == &boards[0] ? boards[1] : boards[0];
+  QVERIFY(refused.waitForExit());
   QCOMPARE(refused.exitCode(), 1);
-  QVERIFY(refused.readAllStandardError().contains("--no-link"));
-  QVERIFY(running->canReadLine() || running->waitForReadyRead(5000));
-  QCOMPARE(linkTarget(runtime.link(2)), QString::fromUtf8(running->readLine()).trimmed());
-  running->terminate();
-  QVERIFY(running->waitForFinished(3000));
+  QVERIFY(refused.errors().contains("--no-link"));
+  QVERIFY(running->waitForDevice());
+  QCOMPARE(linkTarget(runtime.link(2)), running->device());
+  ::kill(running->pid(), SIGTERM);
+  QVERIFY(running->waitForExit(3000));
   QCOMPARE(running->exitCode(), 0);
   QVERIFY(!QFileInfo(runtime.link(2)).isSymLink());
 }
@@ -740,12 +701,12 @@ void TestBoardsim::twoBoardsStartedAtOnceDoNotShareALink() {
 void TestBoardsim::comLinkRepointedWhileRunningIsKept() {
   RuntimeDir runtime;
   Board board({"--fast"}, runtime.path());
-  QCOMPARE(linkTarget(runtime.link(1)), board.device);
+  QCOMPARE(linkTarget(runtime.link(1)), board.device());
   // The user points COM1 at an adapter while the board runs.
   QVERIFY(QFile::remove(runtime.link(1)));
   QVERIFY(QFile::link("/dev/null", runtime.link(1)));
-  board.process.terminate();
-  QVERIFY(board.process.waitForFinished(3000));
+  ::kill(board.pid(), SIGTERM);
+  QVERIFY(board.waitForExit(3000));
   QCOMPARE(linkTarget(runtime.link(1)), QStringLiteral("/dev/null"));  // not ours any more, so left alone
 }
 
@@ -755,12 +716,12 @@ void TestBoardsim::comLinkRefusedInASharedDirectory() {
   QVERIFY(::mkdir(shared.constData(), 0700) == 0);
   QVERIFY(::chmod(shared.constData(), 0777) == 0);
   Board board({"--fast"}, runtime.path());
-  Port port(board.device);
+  Port port(board.device());
   QCOMPARE(port.request("*R\r").size(), StatusLength);  // the board works without its link
   QVERIFY(!QFileInfo(runtime.link(1)).isSymLink());
-  board.process.terminate();
-  QVERIFY(board.process.waitForFinished(2000));
-  QVERIFY(board.process.readAllStandardError().contains("boardpanel"));
+  ::kill(board.pid(), SIGTERM);
+  QVERIFY(board.waitForExit(2000));
+  QVERIFY(board.errors().contains("boardpanel"));
 }
 
 void TestBoardsim::helpListsEveryOption() {

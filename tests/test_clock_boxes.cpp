@@ -18,7 +18,7 @@ const QString EditedTime = QStringLiteral("01:02:03");
 
 } // namespace
 
-class ClockBoxesTest : public QObject {
+class TestClockBoxes : public QObject {
   Q_OBJECT
 
 public:
@@ -63,7 +63,7 @@ private slots:
     const Form1Controls &c = panel.form.controls();
     bool edited = false, composed = false;
     QStringList whileEdited;  // the clock boxes as each poll after the edit found them
-    QObject::connect(&panel.form.loop().link(), &BoardLink::replyReceived, &panel.form, [&] {
+    QObject::connect(&panel.form.loop(), &PollingLoop::replyReceived, &panel.form, [&] {
       if (edited && !composed)
         whileEdited << c.Text5[0]->text() + u' ' + c.Text5[1]->text();
     });
@@ -102,5 +102,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(ClockBoxesTest)
+QTEST_MAIN(TestClockBoxes)
 #include "test_clock_boxes.moc"

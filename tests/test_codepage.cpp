@@ -4,7 +4,7 @@
 
 #include "link/protocol/codepage.h"
 
-class CodepageTest : public QObject {
+class TestCodepage : public QObject {
   Q_OBJECT
 
 private slots:
@@ -77,5 +77,5 @@ private slots:
   }
 };
 
-QTEST_APPLESS_MAIN(CodepageTest)
+QTEST_APPLESS_MAIN(TestCodepage)
 #include "test_codepage.moc"

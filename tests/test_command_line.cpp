@@ -37,7 +37,7 @@ QString programPath(const QString &program) { return program == "sim" ? boardpan
 
 } // namespace
 
-class CommandLine : public QObject {
+class TestCommandLine : public QObject {
   Q_OBJECT
 
 private slots:
@@ -73,6 +73,25 @@ private slots:
     QTest::newRow("--record without a file") << QStringList{"--record"} << A::Fail << "" << false << 2 << QStringList{"record"};
     QTest::newRow("help names plot and record") << QStringList{"--help"} << A::Print << "" << false << 0 << QStringList{"--plot", "--record <FILE>"};
     QTest::newRow("port given twice") << QStringList{"--port", "COM1", "COM2"} << A::Fail << "" << false << 2 << QStringList{"COM1", "COM2"};
+    // Each option given twice: one that takes a value is refused, naming it, rather than one
+    // of the two silently winning; a flag twice is the flag.
+    QTest::newRow("--port twice") << QStringList{"--port", "COM1", "--port", "COM2"} << A::Fail << "" << false << 2 << QStringList{"port is given twice", "COM1", "COM2"};
+    QTest::newRow("--port= twice") << QStringList{"--port=COM1", "--start", "--port=COM1"} << A::Fail << "" << false << 2 << QStringList{"port is given twice"};
+    QTest::newRow("--port and port alone") << QStringList{"COM3", "--port", "COM4"} << A::Fail << "" << false << 2 << QStringList{"port is given twice", "COM4", "COM3"};
+    QTest::newRow("two ports alone") << QStringList{"ttyUSB0", "ttyUSB1"} << A::Fail << "" << false << 2 << QStringList{"port is given twice", "ttyUSB0", "ttyUSB1"};
+    QTest::newRow("--record twice") << QStringList{"--record", "a.csv", "--record=b.csv"} << A::Fail << "" << false << 2 << QStringList{"'--record' is given twice", "a.csv", "b.csv"};
+    QTest::newRow("--start twice") << QStringList{"--start", "COM2", "--start"} << A::Run << "COM2" << true << 0 << QStringList{};
+    QTest::newRow("--plot twice") << QStringList{"--plot", "--plot"} << A::Run << "" << false << 0 << QStringList{};
+    QTest::newRow("--help twice") << QStringList{"--help", "-h"} << A::Print << "" << false << 0 << QStringList{"--port <PORT>"};
+    QTest::newRow("--version twice") << QStringList{"-v", "--version"} << A::Print << "" << false << 0 << QStringList{"boardpanel 1.2.3"};
+    QTest::newRow("Qt's option twice is Qt's") << QStringList{"-plugin", "a", "-plugin", "b"} << A::Run << "" << false << 0 << QStringList{};
+    // An empty text would silently mean COM1, or no recording at all.
+    QTest::newRow("--port empty") << QStringList{"--port", ""} << A::Fail << "" << false << 2 << QStringList{"port is empty"};
+    QTest::newRow("--port= empty") << QStringList{"--start", "--port="} << A::Fail << "" << false << 2 << QStringList{"port is empty"};
+    QTest::newRow("empty port alone") << QStringList{""} << A::Fail << "" << false << 2 << QStringList{"port is empty"};
+    QTest::newRow("--record empty") << QStringList{"--record", "", "COM1"} << A::Fail << "" << false << 2 << QStringList{"--record is empty"};
+    QTest::newRow("--record= empty") << QStringList{"--record="} << A::Fail << "" << false << 2 << QStringList{"--record is empty"};
+    QTest::newRow("--help-all lists Qt's options") << QStringList{"--help-all"} << A::Print << "" << false << 0 << QStringList{"--port <PORT>", "platform <name[:options]>", "style <style>", "reverse"};
   }
 
   void argumentsGiveTheirOutcome() {
@@ -90,6 +109,18 @@ private slots:
     QCOMPARE(outcome.exitCode, exitCode);
     for (const QString &part : textHolds)
       QVERIFY2(outcome.text.contains(part), qPrintable(outcome.text));
+  }
+
+  // --help lists the panel's options only; Qt's are in --help-all.
+  void helpLeavesQtsOptionsToHelpAll() {
+    const Outcome help = commandline::parsePanelArguments({"boardpanel", "--help"});
+    QVERIFY(help.text.contains("--help-all"));
+    QVERIFY2(!help.text.contains("platform") && !help.text.contains("style"), qPrintable(help.text));
+    const Outcome all = commandline::parsePanelArguments({"boardpanel", "--help-all"});
+    for (const QString &line : help.text.split('\n')) {
+      if (line.trimmed().startsWith('-'))  // every option of --help is in --help-all as well
+        QVERIFY2(all.text.contains(line.trimmed().section(' ', 0, 1)), qPrintable(line));
+    }
   }
 
   void plotAndRecordOptions_data() {
@@ -188,6 +219,29 @@ private slots:
       QVERIFY(stdOut.isEmpty());
   }
 
+  // Help and version that cannot reach their reader: a script must not take nothing for them.
+  void outputThatCannotBeWrittenFails_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("--help-all") << QStringList{"--help-all"};
+    QTest::newRow("--version") << QStringList{"--version"};
+  }
+
+  void outputThatCannotBeWrittenFails() {
+    QFETCH(QStringList, arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    QProcess panel;
+    panel.setProcessEnvironment(environment);
+    panel.setStandardOutputFile("/dev/full");
+    panel.start(boardpanelPath(), arguments);
+    QVERIFY(panel.waitForFinished(30000));
+    QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(panel.exitCode(), commandline::OutputError);
+    const QString stdErr = QString::fromUtf8(panel.readAllStandardError());
+    QVERIFY2(stdErr.contains("cannot write to standard output: No space left on device"), qPrintable(stdErr));
+  }
+
   // The real program in an offscreen window, the simulated board on the port it is given.
   void portAndStartReachTheWindow_data() {
     QTest::addColumn<QStringList>("arguments");  // {port} stands for the board's device
@@ -257,5 +311,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(CommandLine)
+QTEST_GUILESS_MAIN(TestCommandLine)
 #include "test_command_line.moc"

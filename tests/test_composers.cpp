@@ -12,7 +12,7 @@
 #include "tests/support/panel_driver.h"
 #include "tests/support/sim_process.h"
 
-class ComposersTest : public QObject {
+class TestComposers : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Form1> form;
@@ -138,7 +138,7 @@ private slots:
 };
 
 // With the simulated board: what the user does reaches the board and comes back.
-class ComposersEndToEndTest : public QObject {
+class TestComposersEndToEnd : public QObject {
   Q_OBJECT
 
   // A panel on a fresh simulated board: Start, `during` 150 ms later, Stop at `stopAtMs`.
@@ -234,11 +234,11 @@ int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   int status = 0;
   {
-    ComposersTest composers;
+    TestComposers composers;
     status |= QTest::qExec(&composers, argc, argv);
   }
   {
-    ComposersEndToEndTest endToEnd;
+    TestComposersEndToEnd endToEnd;
     status |= QTest::qExec(&endToEnd, argc, argv);
   }
   return status;

@@ -429,6 +429,51 @@ private slots:
     QCOMPARE(controls_.Frame6->objectName(), QStringLiteral("Frame6"));
   }
 
+  // The builder refuses a table that does not fill Form1Controls exactly once each, and says
+  // where; the program stops with that message at start-up in every build.
+  void doctoredTablesAreRefused_data() {
+    QTest::addColumn<QString>("doctor");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a row no member claims") << "unclaim Text7" << "no member of Form1Controls claims it";
+    QTest::newRow("a member no row fills") << "drop Text7" << "no row fills (the one after Text6)";
+    QTest::newRow("a member filled twice") << "twice Text6" << "design Text6: filled twice";
+    QTest::newRow("a control its member cannot hold") << "label Command4" << "design Command4: filled twice, or not the kind";
+    QTest::newRow("a container not built") << "frame-last" << "its container Frame1(1) comes later";
+    QTest::newRow("a gap in the focus order") << "unfocus Text6" << "focus rank 32 where 31 belongs";
+  }
+
+  void doctoredTablesAreRefused() {
+    QFETCH(QString, doctor);
+    QFETCH(QString, problem);
+    std::vector<design::ControlDesign> rows(design::controls().begin(), design::controls().end());
+    const QString verb = doctor.section(u' ', 0, 0);
+    const QString name = doctor.section(u' ', 1, 1);
+    const auto named = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.name() == name; });
+    if (verb == "unclaim")
+      named->slot = design::Slot{};
+    else if (verb == "drop")
+      rows.erase(named);
+    else if (verb == "twice")
+      rows.push_back(*named);
+    else if (verb == "label")
+      named->kind = design::Kind::Label;
+    else if (verb == "unfocus")
+      named->focus = 0;
+    else if (verb == "frame-last")
+      std::rotate(rows.begin() + 7, rows.begin() + 8, rows.begin() + 15);   // Frame1(1) after its bit 7
+
+    QWidget form;
+    Form1Controls built;
+    const QString said = buildForm1Controls(&form, rows, built);
+    QVERIFY2(said.contains(problem), qPrintable(said));
+  }
+
+  void theDesignAsItStandsIsWhole() {
+    QWidget form;
+    Form1Controls built;
+    QCOMPARE(buildForm1Controls(&form, design::controls(), built), QString());
+  }
+
   void portChooser() {
     QComboBox *combo = controls_.Combo1;
     QVERIFY(combo->isEditable());

@@ -11,7 +11,7 @@
 
 using namespace std::chrono_literals;
 
-class EventWaitTest : public QObject {
+class TestEventWait : public QObject {
   Q_OBJECT
 
 private slots:
@@ -102,5 +102,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(EventWaitTest)
+QTEST_GUILESS_MAIN(TestEventWait)
 #include "test_event_wait.moc"

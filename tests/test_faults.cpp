@@ -28,7 +28,9 @@
 
 #include "link/protocol/protocol.h"
 #include "link/io/serial_line.h"
+#include "link/io/timing.h"
 #include "panel/ui/design.h"
+#include "tests/support/device_free.h"
 #include "tests/support/panel_driver.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sim_process.h"
@@ -49,6 +51,12 @@ constexpr int PromptMs = 2000;
 constexpr int SafetyNetMs = 6000;
 // What a loop may overrun the point where it should end.
 constexpr int SlackMs = 500;
+
+// The loop's own waits. A cycle against a board that never answers is the reply wait run out,
+// then the pacing.
+constexpr int ReplyTimeoutMs = int(timing::ReplyTimeout.count());
+constexpr int PacingMs = int(timing::PacingInterval.count());
+constexpr int SilentCycleMs = ReplyTimeoutMs + PacingMs;
 
 // --- What the process holds ---------------------------------------------------------------
 
@@ -111,9 +119,7 @@ Readings readingsOf(PanelDriver &panel) {
   const Form1Controls &c = panel.form.controls();
   const Module1 &s = panel.form.state();
   Readings r;
-  for (const auto *box : {c.Text1[0], c.Text1[1], c.Text2[0], c.Text2[1], c.Text2[2], c.Text2[3],
-                          c.Text3[0], c.Text3[1], c.Text3[2], c.Text3[3], c.Text10[0], c.Text10[1],
-                          c.Text11[0], c.Text11[1], c.Text5[0], c.Text5[1]})
+  for (const QLineEdit *box : design::replyBoxes(c))
     r.texts << box->text();
   for (const ColourButton *bit : c.Command1)
     r.bits << bit->colour().rgb();
@@ -127,8 +133,10 @@ Readings readingsOf(PanelDriver &panel) {
 // out: its letter case is the board's.
 Readings steadyReadingsOf(PanelDriver &panel) {
   const Readings all = readingsOf(panel);
+  const Form1Controls &c = panel.form.controls();
   Readings r;
-  r.texts = {all.texts[1], all.texts[10], all.texts[11], all.texts[12], all.texts[13]};
+  for (const QLineEdit *box : {c.Text1[1], c.Text10[0], c.Text10[1], c.Text11[0], c.Text11[1]})
+    r.texts << box->text();
   r.bits = all.bits;
   r.values = {all.values[0], all.values[1], all.values[6], all.values[7]};
   return r;
@@ -156,7 +164,7 @@ QString visible(QString text) { return text.replace('\r', QStringLiteral("\\r"))
     QVERIFY((panel).startEnabled());                                                              \
     QVERIFY(!(panel).form.state().Running);                                                       \
     QVERIFY(!(panel).form.loop().polling());                                                      \
-    QVERIFY(!(panel).form.loop().line().isOpen());                                                \
+    QVERIFY(!(panel).form.loop().portOpen());                                                \
     QCOMPARE(descriptorsOn(device), (openBefore));                                                \
     QVERIFY(!holdsLockOn(device));                                                                \
   } while (false)
@@ -238,7 +246,7 @@ int startAsNobody(int argc, char **argv, const QString &device) {
 
 } // namespace
 
-class FaultsTest : public QObject {
+class TestFaults : public QObject {
   Q_OBJECT
 
   Readings plain_;  // the steady readings of a plain board, delivered in one piece
@@ -262,8 +270,8 @@ private slots:
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("rxStart");  // what every RX text of the session begins with
     QTest::addColumn<int>("cycleMs");      // one poll and the pacing
-    QTest::newRow("silent board") << QStringList{"--silent"} << protocol::NoReply << 300 + 50;
-    QTest::newRow("non-status reply") << QStringList{"--non-status"} << QStringLiteral(":r ") << 50;
+    QTest::newRow("silent board") << QStringList{"--silent"} << protocol::NoReply << SilentCycleMs;
+    QTest::newRow("non-status reply") << QStringList{"--non-status"} << QStringLiteral(":r ") << PacingMs;
   }
 
   void repliesWithoutStatusLeaveTheReadings() {
@@ -375,13 +383,13 @@ private slots:
     qInfo("flood: %lld ms, %lld ms CPU, RSS %lld -> peak %lld -> %lld kB, worst timer gap %lld ms", took, cpuUsed,
           rssBefore, rssPeak, rssAfter, worstGap);
 
-    QVERIFY2(took >= StopMs && took <= StopMs + 300 + 50 + SlackMs, qPrintable(QString::number(took)));
+    QVERIFY2(took >= StopMs && took <= StopMs + SilentCycleMs + SlackMs, qPrintable(QString::number(took)));
     QVERIFY2(worstGap < 1000, qPrintable(QString::number(worstGap)));
 #ifndef __SANITIZE_ADDRESS__  // the address sanitizer keeps freed memory in quarantine
     QVERIFY2(rssPeak - rssBefore < 10 * 1024, qPrintable(QString::number(rssPeak - rssBefore)));
 #endif
     const int polls = int(sim.commands().count("*R"));
-    QVERIFY2(polls >= StopMs / 350 / 2, qPrintable(QString::number(polls)));  // still polling all along
+    QVERIFY2(polls >= StopMs / SilentCycleMs / 2, qPrintable(QString::number(polls)));  // still polling all along
     QVERIFY2(rx.all([](const QString &text) { return text == protocol::NoReply; }), qPrintable(rx.shown().left(300)));
     VERIFY_IDLE_AND_RELEASED(panel, sim.device());
     QVERIFY(deviceIsFree(sim.device()));
@@ -401,11 +409,11 @@ private slots:
     QVERIFY(sim.start());
     PanelDriver panel;
     panel.choosePort(sim.device());
-    QSignalSpy lost(&panel.form.loop().line(), &SerialLine::lost);
+    QSignalSpy lost(&panel.form.loop(), &PollingLoop::lineLost);
     panel.stopAt(SafetyNetMs);  // only a safety net: the loop must end by itself
     const qint64 took = panel.pressStart();
 
-    QVERIFY2(took < 3 * 350 + SlackMs, qPrintable(QString::number(took)));
+    QVERIFY2(took < 3 * SilentCycleMs + SlackMs, qPrintable(QString::number(took)));
     QCOMPARE(lost.count(), 1);
     QVERIFY2(panel.rx().contains(sim.device()) && panel.rx().contains("went away"), qPrintable(panel.rx()));
     VERIFY_IDLE_AND_RELEASED(panel, sim.device());
@@ -455,6 +463,30 @@ private slots:
     VERIFY_IDLE_AND_RELEASED_BEYOND(panel, chosen, openBefore);
   }
 
+  // An adapter that is not plugged in is refused by its name; it is not taken for COM1, where
+  // another board answers.
+  void anAbsentAdapterIsNotTakenForCom1() {
+    if (QFileInfo::exists("/dev/ttyUSB1"))
+      QSKIP("/dev/ttyUSB1 exists on this machine");
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    const ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    SimProcess sim({"--fast", "--com", "1"});
+    QVERIFY(sim.start());
+    QVERIFY(QFileInfo(runtime.path() + "/boardpanel/COM1").isSymLink());
+    PanelDriver panel;
+    panel.choosePort("ttyUSB1");
+    panel.stopAt(SafetyNetMs);  // only a safety net: no port may open
+    const qint64 took = panel.pressStart();
+
+    QVERIFY2(took < PromptMs, qPrintable(QString::number(took)));
+    QCOMPARE(panel.rx(), QStringLiteral("/dev/ttyUSB1: no such port"));
+    QVERIFY(panel.tx().isEmpty());
+    QTest::qWait(100);
+    QVERIFY(sim.commands().isEmpty());
+  }
+
   // Another program has the port open: a separate process (which closes the port or is
   // killed and leaves its lock file behind), or another panel window in this process. The
   // panel says so and stays idle; once the other one is gone, Start works.
@@ -483,7 +515,7 @@ private slots:
       });
       first.stopAt(300);
       first.pressStart();
-      QVERIFY(!first.form.loop().line().isOpen());
+      QVERIFY(!first.form.loop().portOpen());
     } else {
       QProcess program;
       QVERIFY(startHolder(program, HoldPortVariable, sim.device()));
@@ -517,9 +549,12 @@ private slots:
     QTest::addColumn<bool>("heldExclusively");
     QTest::addColumn<QString>("told");
     QTest::addColumn<QString>("notTold");
-    QTest::newRow("no permission") << 0600 << false
-                                   << ": permission denied (the user needs to be in the dialout group)"
-                                   << "another program";
+    QTest::newRow("only the owner may open it") << 0600 << false
+                                                << ": permission denied (only its owner, root, may open it)"
+                                                << "group";
+    QTest::newRow("its group may open it") << 0660 << false
+                                           << ": permission denied (the user needs to be in the {group} group)"
+                                           << "another program";
     QTest::newRow("held exclusively by another program") << 0666 << true
                                                          << ": another program holds the port" << "dialout";
   }
@@ -536,6 +571,7 @@ private slots:
     QVERIFY(::chmod(QFile::encodeName(sim.device()).constData(), mode) == 0);
     QFileInfo device(sim.device());
     QVERIFY(device.ownerId() == 0 && device.groupId() != NobodyId);
+    told.replace("{group}", device.group());
     QProcess holder;
     if (heldExclusively)
       QVERIFY(startHolder(holder, HoldExclusiveVariable, sim.device()));
@@ -572,8 +608,8 @@ private slots:
     QTest::addColumn<bool>("commandWaiting");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<int>("endsMs");  // after Start
-    QTest::newRow("nothing waiting") << false << QStringList{"*R"} << 300 + 50;
-    QTest::newRow("a command waiting") << true << QStringList{"*R", "*O 01"} << 300 + 300 + 50;
+    QTest::newRow("nothing waiting") << false << QStringList{"*R"} << SilentCycleMs;
+    QTest::newRow("a command waiting") << true << QStringList{"*R", "*O 01"} << ReplyTimeoutMs + SilentCycleMs;
   }
 
   void stopDuringASilentWait() {
@@ -586,7 +622,7 @@ private slots:
     panel.choosePort(sim.device());
     if (commandWaiting)
       panel.form.controls().Command1[8]->click();
-    panel.stopAt(150);
+    panel.stopAt(ReplyTimeoutMs / 2);
     const qint64 took = panel.pressStart();
 
     QVERIFY2(took >= endsMs - 10 && took <= endsMs + SlackMs, qPrintable(QString::number(took)));
@@ -608,7 +644,7 @@ int main(int argc, char **argv) {
   if (const QString device = qEnvironmentVariable(OpenAsNobodyVariable); !device.isEmpty())
     return startAsNobody(argc, argv, device);
   QApplication app(argc, argv);
-  FaultsTest test;
+  TestFaults test;
   return QTest::qExec(&test, argc, argv);
 }
 

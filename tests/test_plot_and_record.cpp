@@ -51,7 +51,10 @@ class TestPlotAndRecord : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { design::installFontSubstitutes(); }
+  void initTestCase() {
+    design::installFontSubstitutes();
+    ReadingRecorder::ignoreWriteSignals();  // as the panel's main does
+  }
   void cleanup();
 
   void plotFollowsTheBoard();

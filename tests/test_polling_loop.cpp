@@ -9,13 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "link/io/timing.h"
 #include "link/protocol/protocol.h"
 #include "panel/ui/design.h"
+#include "tests/support/device_free.h"
 #include "tests/support/panel_driver.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sim_process.h"
 
-class PollingLoopTest : public QObject {
+class TestPollingLoop : public QObject {
   Q_OBJECT
 
 private slots:
@@ -85,9 +87,9 @@ private slots:
     QCOMPARE(received, (QStringList{"*R", "*O 02"}));  // the pending send still went out, no poll followed
     QCOMPARE(received.last(), QStringLiteral("*O 02"));
     // The poll, the pending send, then the whole pacing wait.
-    QVERIFY2(afterStop >= 50 + 20, qPrintable(QString::number(afterStop)));
+    QVERIFY2(afterStop >= timing::PacingInterval.count() + 20, qPrintable(QString::number(afterStop)));
     QVERIFY(panel.startEnabled());
-    QVERIFY(!panel.form.loop().line().isOpen());
+    QVERIFY(!panel.form.loop().portOpen());
     QVERIFY(deviceIsFree(sim.device()));
   }
 
@@ -176,7 +178,7 @@ private slots:
       QElapsedTimer clock;
       clock.start();
       panel.form.controls().Command2->click();  // ignored: the button is disabled
-      panel.form.loop().start();                // and the loop does not run inside itself
+      panel.form.loop().start(sim.device());    // and the loop does not run inside itself
       secondPressMs = clock.elapsed();
     });
     constexpr int StopMs = 1500;
@@ -211,7 +213,7 @@ private slots:
     QCOMPARE(after.OutputPort, before.OutputPort);
     QCOMPARE((QStringList{c.Text1[1]->text(), c.Text5[0]->text(), c.Text6->text(), c.Text7->text()}), textsBefore);
     QVERIFY(panel.startEnabled());
-    QVERIFY(!panel.form.loop().line().isOpen());
+    QVERIFY(!panel.form.loop().portOpen());
     // The next Start is not affected: it polls, and sends what waited.
     panel.stopAt(600);  // room for two transactions on a loaded machine
     panel.pressStart();
@@ -236,10 +238,10 @@ private slots:
     QCOMPARE(status, 0);
     QVERIFY2(sinceClose.elapsed() < 2000, qPrintable(QString::number(sinceClose.elapsed())));
     QVERIFY(!panel.form.isVisible());
-    QVERIFY(!panel.form.loop().line().isOpen());
+    QVERIFY(!panel.form.loop().portOpen());
     QVERIFY(deviceIsFree(sim.device()));
   }
 };
 
-QTEST_MAIN(PollingLoopTest)
+QTEST_MAIN(TestPollingLoop)
 #include "test_polling_loop.moc"

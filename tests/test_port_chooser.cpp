@@ -26,7 +26,7 @@ QStringList items(const QComboBox *combo) {
 
 } // namespace
 
-class PortChooserTest : public QObject {
+class TestPortChooser : public QObject {
   Q_OBJECT
 
   QTemporaryDir dev_;
@@ -115,5 +115,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(PortChooserTest)
+QTEST_MAIN(TestPortChooser)
 #include "test_port_chooser.moc"

@@ -4,6 +4,7 @@
 // exactly while it polls.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSerialPort>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <csignal>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,9 +64,19 @@ qint64 endedProcessId() {
 
 QByteArray fhsLine(qint64 pid) { return QStringLiteral("%1\n").arg(pid, 10).toLatin1(); }
 
+QByteArray quoted(const QString &path) { return "'" + QFile::encodeName(path).replace("'", "'\\''") + "'"; }
+
+// A process (sleep) with `device` open as its standard input, opened in the child so that the
+// test process never opens a terminal without O_NOCTTY.
+void startHoldingOpen(QProcess &process, const QString &device) {
+  process.start("sh", {"-c", QString::fromLocal8Bit("exec sleep 60 < " + quoted(device))});
+  QVERIFY(process.waitForStarted(30000));
+  QVERIFY(QTest::qWaitFor([&] { return contentOf(QStringLiteral("/proc/%1/comm").arg(process.processId())) == "sleep\n"; }, 30000));
+}
+
 } // namespace
 
-class PortLocks : public QObject {
+class TestPortLocks : public QObject {
   Q_OBJECT
 
   QStringList filesToRemove_;
@@ -88,7 +100,10 @@ private slots:
     QTest::newRow("ours") << QByteArray("      4242\nboardpanel\nbench-pc\n") << qint64(4242);
     QTest::newRow("empty") << QByteArray() << qint64(0);
     QTest::newRow("empty first line") << QByteArray("\n4242\n") << qint64(0);
+    QTest::newRow("PID, name and user") << QByteArray("      4242 minicom alice\n") << qint64(4242);
+    QTest::newRow("PID and a tab") << QByteArray("4242\tcu\n") << qint64(4242);
     QTest::newRow("letters") << QByteArray("42a2\n") << qint64(0);
+    QTest::newRow("a word first") << QByteArray("minicom 4242\n") << qint64(0);
     QTest::newRow("negative") << QByteArray("-4242\n") << qint64(0);
     QTest::newRow("zero") << QByteArray("         0\n") << qint64(0);
     QTest::newRow("binary PID of old programs") << QByteArray("\x92\x10\x00\x00", 4) << qint64(0);
@@ -135,7 +150,15 @@ private slots:
     QTest::newRow("held flock") << "flock" << false << "" << QStringList{"another program holds the port", "flock"};
     QTest::newRow("link to a device with a live lock") << "live lock file" << true << "" << QStringList{"another program holds the port", "sleep"};
     QTest::newRow("link to a flocked device") << "flock" << true << "" << QStringList{"another program holds the port"};
+    QTest::newRow("live lock file, PID name user") << "live lock, PID name user" << false << "" << QStringList{"another program holds the port", "sleep"};
+    // A terminal program that locked the name it was given, a link's, and has the device open.
+    QTest::newRow("another name's lock, its process has the device open") << "other name, device open" << false << ""
+                                                                           << QStringList{"another program holds the port", "sleep"};
+    QTest::newRow("link, another name's lock with the device open") << "other name, device open" << true << ""
+                                                                    << QStringList{"another program holds the port", "sleep"};
+    QTest::newRow("another name's lock, its process without the device, Stop") << "other name, device not open" << false << "stop" << QStringList{};
     QTest::newRow("stale lock file, Stop") << "stale lock file" << false << "stop" << QStringList{};
+    QTest::newRow("stale lock file, PID name user, Stop") << "stale lock, PID name user" << false << "stop" << QStringList{};
     QTest::newRow("free port, lost port") << "" << false << "lost" << QStringList{};
     QTest::newRow("link to a free port, window closed") << "" << true << "close" << QStringList{};
   }
@@ -155,11 +178,24 @@ private slots:
     filesToRemove_ << lockFile;
 
     QProcess other;
-    if (holder == "live lock file" || holder == "live lock, bare PID") {
+    // Another name's lock file, unique to this test run.
+    const QString otherLockFile = portlock::lockDirectory() + QStringLiteral("/LCK..adapter-link-%1").arg(QCoreApplication::applicationPid());
+    filesToRemove_ << otherLockFile;
+    if (holder == "live lock file" || holder == "live lock, bare PID" || holder == "live lock, PID name user") {
       other.start("sleep", {"60"});
       QVERIFY(other.waitForStarted(30000));
       const qint64 pid = other.processId();
-      QVERIFY(writeFile(lockFile, holder == "live lock file" ? fhsLine(pid) : QByteArray::number(pid) + "\n"));
+      const QByteArray line = holder == "live lock file"   ? fhsLine(pid)
+                              : holder == "live lock, bare PID" ? QByteArray::number(pid) + "\n"
+                                                                : QByteArray::number(pid) + " minicom root\n";
+      QVERIFY(writeFile(lockFile, line));
+    } else if (holder == "other name, device open" || holder == "other name, device not open") {
+      startHoldingOpen(other, holder == "other name, device open" ? device : QStringLiteral("/dev/null"));
+      QVERIFY(writeFile(otherLockFile, fhsLine(other.processId())));
+    } else if (holder == "stale lock, PID name user") {
+      const qint64 pid = endedProcessId();
+      QVERIFY(pid > 0);
+      QVERIFY(writeFile(lockFile, QByteArray::number(pid) + " minicom root\n"));
     } else if (holder == "pipe as lock file") {
       QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0644), 0);
     } else if (holder == "unreadable lock file") {
@@ -174,6 +210,7 @@ private slots:
       QVERIFY(QTest::qWaitFor([&] { return deviceIsFlocked(device); }, 30000));
     }
     const QByteArray before = contentOf(lockFile);
+    const QByteArray otherBefore = contentOf(otherLockFile);
 
     QTemporaryDir links;
     QString chosen = device;
@@ -217,9 +254,113 @@ private slots:
       if (ending != "lost")
         QVERIFY(!deviceIsFlocked(device));
     }
+    QCOMPARE(contentOf(otherLockFile), otherBefore);  // another name's lock is never touched
     QVERIFY(panel.startEnabled() || ending == "close");
     other.kill();
     other.waitForFinished(30000);
+  }
+
+  // A pty that is a session's controlling terminal (a shell's, reused under a stale COMn link)
+  // is not a board, whatever name leads to it: refused, nothing written to it.
+  void aSessionsTerminalIsRefused_data() {
+    QTest::addColumn<QString>("name");  // how the panel is given the pty
+    QTest::newRow("its path") << "path";
+    QTest::newRow("a link") << "link";
+    QTest::newRow("a COMn link left behind") << "COMn";
+  }
+
+  void aSessionsTerminalIsRefused() {
+    QFETCH(QString, name);
+    PtyPeer peer;
+    QVERIFY(peer.isValid());
+    const QString device = peer.device();
+    QFile::remove(lockFileOf(device));  // a leftover of some ended program, as above
+    // A child that becomes a session leader and makes the pty its controlling terminal.
+    QProcess session;
+    session.start("sh", {"-c", QString::fromLocal8Bit("exec setsid --ctty sleep 60 < " + quoted(device))});
+    QVERIFY(session.waitForStarted(30000));
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(session.processId());
+    QVERIFY(QTest::qWaitFor([&] { return contentOf(stat).contains("(sleep)"); }, 30000));
+    QVERIFY2(!contentOf(stat).split(' ').value(6).startsWith('0'), contentOf(stat).constData());  // it has a terminal
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    const ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QString chosen = device;
+    if (name == "link") {
+      chosen = runtime.path() + "/adapter";
+      QVERIFY(QFile::link(device, chosen));
+    } else if (name == "COMn") {
+      QVERIFY(QDir().mkdir(portname::linkDirectory()));
+      ::chmod(QFile::encodeName(portname::linkDirectory()).constData(), 0700);
+      QVERIFY(QFile::link(device, portname::linkDirectory() + "/COM7"));
+      chosen = "COM7";
+    }
+
+    PanelDriver panel;
+    panel.choosePort(chosen);
+    panel.stopAt(15000);  // a safety net only
+    panel.pressStart();
+    const QString told = QStringLiteral("this is the terminal of a running session (PID %1, sleep), not a board").arg(session.processId());
+    QVERIFY2(panel.rx().contains(told), qPrintable(panel.rx()));
+    QVERIFY2(panel.rx().startsWith(chosen), qPrintable(panel.rx()));
+    QVERIFY(panel.tx().isEmpty());
+    QVERIFY(peer.commands().isEmpty());
+    QVERIFY(!QFile::exists(lockFileOf(device)));
+    QVERIFY(panel.startEnabled());
+    session.kill();
+    session.waitForFinished(30000);
+  }
+
+  // minicom names its lock file after the name it was given and takes neither flock nor an
+  // exclusive open: on a link to the adapter it is seen only through its open device.
+  void minicomOnALinksNameIsSeen_data() {
+    QTest::addColumn<bool>("chooseTheLink");
+    QTest::newRow("the panel given the same link") << true;
+    QTest::newRow("the panel given the device") << false;
+  }
+
+  void minicomOnALinksNameIsSeen() {
+    QFETCH(bool, chooseTheLink);
+    QVERIFY2(QFileInfo::exists("/usr/bin/minicom"), "minicom is missing: run scripts/install-deps.sh");
+    PtyPeer peer;
+    QVERIFY(peer.isValid());
+    QFile::remove(lockFileOf(peer.device()));  // a leftover of some ended program, as above
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString linkName = QStringLiteral("adapter-link-%1").arg(QCoreApplication::applicationPid());
+    const QString link = home.path() + u'/' + linkName;
+    QVERIFY(QFile::link(peer.device(), link));
+    const QString minicomLock = portlock::lockDirectory() + "/LCK.." + linkName;
+    QFile::remove(minicomLock);
+    filesToRemove_ << minicomLock;
+
+    // minicom wants a terminal of its own: script(1) gives it one.
+    QProcess terminal;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("TERM", "vt100");
+    terminal.setProcessEnvironment(environment);
+    terminal.start("script", {"-q", "-c", QString::fromLocal8Bit("exec minicom -D " + quoted(link)), "/dev/null"});
+    QVERIFY(terminal.waitForStarted(30000));
+    QVERIFY2(QTest::qWaitFor([&] { return portlock::readPid(contentOf(minicomLock)).has_value(); }, 30000),
+             "minicom wrote no lock file");
+    const qint64 minicom = portlock::readPid(contentOf(minicomLock)).value_or(0);
+    QCOMPARE(contentOf(QStringLiteral("/proc/%1/comm").arg(minicom)), QByteArray("minicom\n"));
+    const QByteArray before = contentOf(minicomLock);
+
+    PanelDriver panel;
+    panel.choosePort(chooseTheLink ? link : peer.device());
+    panel.stopAt(15000);  // a safety net only
+    panel.pressStart();
+    QVERIFY2(panel.rx().contains(QStringLiteral("another program holds the port (PID %1, minicom)").arg(minicom)),
+             qPrintable(panel.rx()));
+    QVERIFY(panel.tx().isEmpty());
+    QCOMPARE(contentOf(minicomLock), before);
+    QVERIFY(!QFile::exists(lockFileOf(peer.device())));
+
+    ::kill(static_cast<pid_t>(minicom), SIGTERM);
+    QVERIFY(terminal.waitForFinished(30000));
   }
 
   // Each failure is told for what it is: nothing there, however long the path, is not a port
@@ -302,5 +443,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(PortLocks)
+QTEST_MAIN(TestPortLocks)
 #include "test_port_locks.moc"

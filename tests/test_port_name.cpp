@@ -28,7 +28,7 @@ bool makeLink(const QString &target, const QString &link) {
 
 } // namespace
 
-class PortNameTest : public QObject {
+class TestPortName : public QObject {
   Q_OBJECT
 
   static void makeMode(const QString &path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
@@ -83,12 +83,9 @@ private slots:
     QTest::newRow("by-id link") << "serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0" << "none"
                                 << "{root}/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0" << "";
     QTest::newRow("path as it stands") << "/dev/ttyUSB0" << "none" << "/dev/ttyUSB0" << "";
-    QTest::newRow("missing bare name keeps the digit rule") << "ttyUSB7" << "none" << "/dev/ttyS6" << "";
-    QTest::newRow("dangling link keeps the digit rule") << "ttyUSB9" << "none" << "/dev/ttyS8" << "";
-    QTest::newRow("plain file keeps the digit rule") << "notes2" << "none" << "/dev/ttyS1" << "";
-    QTest::newRow("dot-dot is never a bare name") << "serial/by-id/../../ttyACM1" << "none" << "/dev/ttyS0" << "";
-    QTest::newRow("dot-dot to port zero") << "serial/../ttyUSB0" << "none" << "" << "";
     QTest::newRow("trailing digits") << "port 12" << "none" << "/dev/ttyS11" << "";
+    QTest::newRow("a name that is no device name") << "Port4" << "private" << "{links}/COM4" << "";
+    QTest::newRow("a number alone") << "2" << "none" << "/dev/ttyS1" << "";
     QTest::newRow("no digits") << "hello" << "none" << "" << "";
     QTest::newRow("COMn without a link directory") << "COM4" << "none" << "/dev/ttyS3" << "";
     QTest::newRow("COMn through its link") << "COM4" << "private" << "{links}/COM4" << "";
@@ -114,6 +111,44 @@ private slots:
       QCOMPARE(resolved.note, QString());
     else
       QVERIFY2(resolved.note.contains(expand(note)), qPrintable(resolved.note));
+    setLinkDirectory("none");
+  }
+
+  // A device name that names no serial device is refused for what it is: the panel must never
+  // poll COMn instead of an adapter that is not plugged in.
+  void absentDeviceNamesAreRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("told");  // the reason, naming the device
+    QTest::newRow("USB adapter not plugged in") << "ttyUSB7" << "{root}/ttyUSB7: no such port";
+    QTest::newRow("blanks around") << " ttyUSB7 " << "{root}/ttyUSB7: no such port";
+    QTest::newRow("ACM device") << "ttyACM3" << "{root}/ttyACM3: no such port";
+    QTest::newRow("UART") << "ttyS4" << "{root}/ttyS4: no such port";
+    QTest::newRow("upper case") << "TTYUSB1" << "{root}/TTYUSB1: no such port";
+    QTest::newRow("call-out device") << "cuaU0" << "{root}/cuaU0: no such port";
+    QTest::newRow("call-out device with a dot") << "cu.usbserial-1410" << "{root}/cu.usbserial-1410: no such port";
+    QTest::newRow("Bluetooth") << "rfcomm1" << "{root}/rfcomm1: no such port";
+    QTest::newRow("pulled adapter's stable name") << "serial/by-id/usb-FTDI_FT232R_Z9-if00-port0"
+                                                  << "{root}/serial/by-id/usb-FTDI_FT232R_Z9-if00-port0: no such port";
+    QTest::newRow("pseudo-terminal") << "pts/57" << "{root}/pts/57: no such port";
+    QTest::newRow("dangling link") << "ttyUSB9" << "{root}/ttyUSB9: no such port";
+    QTest::newRow("plain file") << "notes2" << "{root}/notes2: not a serial port";
+    QTest::newRow("dot-dot") << "serial/by-id/../../ttyACM1" << "may not contain \"..\"";
+    QTest::newRow("dot-dot to port zero") << "serial/../ttyUSB0" << "may not contain \"..\"";
+    QTest::newRow("dot-dot alone") << ".." << "may not contain \"..\"";
+  }
+
+  void absentDeviceNamesAreRefused() {
+    QFETCH(QString, text);
+    QFETCH(QString, told);
+    const ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    setLinkDirectory("private");  // a fall to the number would find a link to a device
+    for (int n : {1, 2, 5, 6, 7, 8, 9})
+      QVERIFY(makeLink(root_ + "/ttyUSB0", links_ + QStringLiteral("/COM%1").arg(n)));
+
+    const portname::Resolved resolved = portname::resolve(text, root_);
+    QCOMPARE(resolved.device, QString());
+    QVERIFY2(resolved.error.contains(expand(told)), qPrintable(resolved.error));
+    QVERIFY2(!resolved.error.contains("COM"), qPrintable(resolved.error));
     setLinkDirectory("none");
   }
 
@@ -254,5 +289,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(PortNameTest)
+QTEST_GUILESS_MAIN(TestPortName)
 #include "test_port_name.moc"

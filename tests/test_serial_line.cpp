@@ -39,7 +39,7 @@ struct OpenLine {
 
 } // namespace
 
-class SerialLineTest : public QObject {
+class TestSerialLine : public QObject {
   Q_OBJECT
 
 private slots:
@@ -153,5 +153,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(SerialLineTest)
+QTEST_GUILESS_MAIN(TestSerialLine)
 #include "test_serial_line.moc"

@@ -37,7 +37,7 @@ std::variant<sim::Options, sim::OptionError> parse(const QStringList &arguments)
 
 } // namespace
 
-class SimOptionsTest : public QObject {
+class TestSimOptions : public QObject {
   Q_OBJECT
 
 private slots:
@@ -137,5 +137,5 @@ private slots:
   }
 };
 
-QTEST_APPLESS_MAIN(SimOptionsTest)
+QTEST_APPLESS_MAIN(TestSimOptions)
 #include "test_sim_options.moc"

@@ -20,9 +20,12 @@ QStringList texts(const auto &boxes) {
 }
 
 // Every box a status reply writes, in one list.
-QStringList statusTexts(const Form1Controls &form) {
-  return texts(form.Text1) + texts(form.Text2) + texts(form.Text3) + texts(form.Text10) + texts(form.Text11) +
-         texts(form.Text5);
+QStringList statusTexts(const Form1Controls &form) { return texts(design::replyBoxes(form)); }
+
+// Where a box's text stands in that list.
+qsizetype statusIndex(const Form1Controls &form, const QLineEdit *box) {
+  const std::vector<QLineEdit *> boxes = design::replyBoxes(form);
+  return std::find(boxes.begin(), boxes.end(), box) - boxes.begin();
 }
 
 // What happens to the panel between two identical replies.
@@ -30,7 +33,16 @@ enum class Change { Nothing, ValueTyped, PortHexTyped, ClockTypedThenLetGo, Outp
 
 } // namespace
 
-class StatusDisplayTest : public QObject {
+// What the polling loop does with each status reply: decode it, and hand the reading to the
+// window's display.
+std::optional<StatusReading> showReply(StatusDisplay &display, const Module1 &state) {
+  std::optional<StatusReading> reading = decodeStatus(state.LastReply);
+  if (reading)
+    display.show(*reading);
+  return reading;
+}
+
+class TestStatusDisplay : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Form1> form;
@@ -162,7 +174,7 @@ private slots:
     QFETCH(bool, secondLater);
     StatusDisplay display(state(), c());
     state().LastReply = Captures;
-    QVERIFY(display.show());
+    QVERIFY(showReply(display, state()));
     QStringList shown = statusTexts(c());
 
     switch (change) {
@@ -176,7 +188,7 @@ private slots:
       break;
     case Change::ClockTypedThenLetGo:
       c().Text5[1]->setText(QStringLiteral("09:00:00"));
-      QVERIFY(display.show());  // the clock is being edited: left alone
+      QVERIFY(showReply(display, state()));  // the clock is being edited: left alone
       QCOMPARE(c().Text5[1]->text(), QStringLiteral("09:00:00"));
       state().ClockEdited = false;  // as after the clock was sent
       break;
@@ -190,9 +202,9 @@ private slots:
     }
     if (secondLater) {
       state().LastReply = QString(Captures).replace(QStringLiteral("172445"), QStringLiteral("172446"));
-      shown.last() = QStringLiteral("17:24:46");
+      shown[statusIndex(c(), c().Text5[1])] = QStringLiteral("17:24:46");
     }
-    const std::optional<StatusReading> again = display.show();
+    const std::optional<StatusReading> again = showReply(display, state());
 
     QVERIFY(again);
     QCOMPARE(again->captureA, 272);
@@ -223,7 +235,7 @@ private slots:
     StatusDisplay display(state(), c());
     for (const QString &reply : replies) {
       state().LastReply = reply;
-      display.show();
+      showReply(display, state());
       Form1 fresh;
       fresh.state().ClockEdited = false;  // as the fixture's window: the computer's clock not being edited
       fresh.state().LastReply = reply;
@@ -267,5 +279,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(StatusDisplayTest)
+QTEST_MAIN(TestStatusDisplay)
 #include "test_status_display.moc"

@@ -16,6 +16,7 @@
 #include "link/protocol/protocol.h"
 #include "panel/core/traffic_log.h"
 #include "panel/ui/design.h"
+#include "panel/ui/reading_recorder.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/panel_driver.h"
 #include "tests/support/sim_process.h"
@@ -58,7 +59,10 @@ class TrafficLogTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { design::installFontSubstitutes(); }
+  void initTestCase() {
+    design::installFontSubstitutes();
+    ReadingRecorder::ignoreWriteSignals();   // as main does: a file past its limit fails, not the process
+  }
 
   void ringKeepsTheNewestAndCountsTheDropped() {
     TrafficLog log(5);
@@ -234,15 +238,16 @@ private slots:
     QTest::addColumn<int>("room");            // bytes the file may grow to; 0 no limit
     QTest::newRow("full disk") << "/dev/full" << 0;
     QTest::newRow("no more room after a while") << "" << 400;
+    QTest::newRow("the polled port itself") << "port" << 0;
   }
 
   void fileThatCannotBeWrittenStopsTheLogNotThePolling() {
     QFETCH(QString, file);
     QFETCH(int, room);
     QTemporaryDir dir;
-    const QString path = file.isEmpty() ? dir.filePath(QStringLiteral("traffic.log")) : file;
     SimProcess board({"--fast", "--no-link"});
     QVERIFY(board.start());
+    const QString path = file.isEmpty() ? dir.filePath(QStringLiteral("traffic.log")) : file == "port" ? board.device() : file;
     PanelDriver panel;
     panel.choosePort(board.device());
     TrafficMonitor &traffic = panel.form.traffic();

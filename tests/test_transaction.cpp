@@ -9,11 +9,12 @@
 #include "link/protocol/protocol.h"
 #include "link/io/serial_line.h"
 #include "link/io/timing.h"
+#include "link/io/line_settings.h"
 #include "link/io/board_link.h"
 #include "tests/support/pty_peer.h"
 #include "tests/support/sim_process.h"
 
-class TransactionTest : public QObject {
+class TestTransaction : public QObject {
   Q_OBJECT
 
   struct Bench {
@@ -121,23 +122,61 @@ private slots:
   void windowEventsRunDuringTheWait() {
     Bench bench;
     QVERIFY(bench.open());
-    bench.peer.setResponder([](const QByteArray &) { return QList<Piece>{{150, "done\r"}}; });
+    // The reply comes halfway through the reply wait; a window's timer is due before it.
+    const int replyMs = int(timing::ReplyTimeout.count()) / 2;
+    bench.peer.setResponder([&](const QByteArray &) { return QList<Piece>{{replyMs, "done\r"}}; });
     bool handled = false;
-    QTimer::singleShot(40, [&] { handled = true; });
+    QTimer::singleShot(replyMs / 2, [&] { handled = true; });
     QCOMPARE(bench.link.SendCommand(protocol::statusRequest()), QStringLiteral("done\r"));
     QVERIFY(handled);
   }
 
-  void streamWithoutCrKeepsAtMostTheReceiveBuffer() {
+  // A reply is collected up to its CR however long it is, across many reads of the port's
+  // 1024-byte buffer; only a line beyond LongestReply is cut, and the cut is reported.
+  void longRepliesAreCollectedToTheirCr_data() {
+    QTest::addColumn<QList<Piece>>("pieces");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<qsizetype>("dropped");  // 0: no cut reported
+    const QByteArray big(line::LongestReply, 'x');
+    QTest::newRow("5,000 bytes before the CR") << QList<Piece>{{0, QByteArray(5000, 'x') + "\r"}}
+                                               << QByteArray(5000, 'x') + "\r" << qsizetype(0);
+    QTest::newRow("4,000 bytes in pieces, then the CR")
+        << QList<Piece>{{0, QByteArray(2000, 'x')}, {20, QByteArray(2000, 'y')}, {40, "\r"}}
+        << QByteArray(2000, 'x') + QByteArray(2000, 'y') + "\r" << qsizetype(0);
+    QTest::newRow("exactly the longest reply") << QList<Piece>{{0, big + "\r"}} << big + "\r" << qsizetype(0);
+    QTest::newRow("longer: the rest before the CR dropped, the CR and what follows kept")
+        << QList<Piece>{{0, big}, {10, QByteArray(4464, 'y') + "\rZ"}} << big + "\rZ" << qsizetype(4464);
+  }
+
+  void longRepliesAreCollectedToTheirCr() {
+    QFETCH(QList<Piece>, pieces);
+    QFETCH(QByteArray, expected);
+    QFETCH(qsizetype, dropped);
     Bench bench;
     QVERIFY(bench.open());
-    // 4000 bytes, then a CR: the reply keeps the first 1024 and the CR still ends it.
-    bench.peer.setResponder([](const QByteArray &) {
-      return QList<Piece>{{0, QByteArray(2000, 'x')}, {20, QByteArray(2000, 'y')}, {40, "\r"}};
-    });
+    bench.peer.setResponder([&](const QByteArray &) { return pieces; });
+    QList<qsizetype> cuts;
+    connect(&bench.link, &BoardLink::replyCut, this, [&](qsizetype bytes) { cuts << bytes; });
+
     const QString reply = bench.link.SendCommand(protocol::statusRequest());
-    QCOMPARE(reply.size(), 1024);
-    QCOMPARE(reply, QString(1024, u'x'));
+
+    QCOMPARE(reply.size(), expected.size());
+    QCOMPARE(reply, QString::fromLatin1(expected));
+    QCOMPARE(bench.rx, reply);
+    QCOMPARE(cuts, dropped > 0 ? QList<qsizetype>{dropped} : QList<qsizetype>{});
+  }
+
+  // A board that streams without a CR keeps the panel's memory small and times out as usual.
+  void streamWithoutCrTimesOut() {
+    Bench bench;
+    QVERIFY(bench.open());
+    bench.peer.setResponder([](const QByteArray &) {
+      QList<Piece> pieces;
+      for (int ms = 0; ms < 250; ms += 10)
+        pieces << Piece{ms, QByteArray(8000, 'x')};
+      return pieces;
+    });
+    QCOMPARE(bench.link.SendCommand(protocol::statusRequest()), protocol::NoReply);
   }
 
   // The simulated board at 19200 baud, delivering the status reply as a line does. The line is
@@ -195,7 +234,7 @@ private slots:
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(reply.right(1), QStringLiteral("\r"));
     QVERIFY(reply != protocol::NoReply);
-    QVERIFY2(elapsed < 200, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < timing::ReplyTimeout.count() * 2 / 3, qPrintable(QString::number(elapsed)));
   }
 
   // While a status reply cannot have crossed the line yet (the first 26 ms) the port is not
@@ -228,5 +267,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TransactionTest)
+QTEST_MAIN(TestTransaction)
 #include "test_transaction.moc"

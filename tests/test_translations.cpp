@@ -1,5 +1,6 @@
-// The language of the project's texts follows the user's locale: Japanese for Japanese users,
-// English for everyone else; Qt's own texts come along. The design's captions never change.
+// The language of the project's texts follows the user's locale: the first of its languages that
+// has a catalogue (Japanese for Japanese users), English for everyone else; Qt's own texts come
+// along. The design's captions never change.
 
 #include <QTest>
 
@@ -19,7 +20,7 @@ i18n::Environment environmentOf(const Variables &variables) {
 
 } // namespace
 
-class TranslationsTest : public QObject {
+class TestTranslations : public QObject {
   Q_OBJECT
 
 private slots:
@@ -47,6 +48,32 @@ private slots:
     QFETCH(Variables, variables);
     QFETCH(QString, language);
     QCOMPARE(i18n::chooseLanguage(i18n::messageLanguages(environmentOf(variables))), language);
+  }
+
+  // The languages come from the catalogues embedded, not from the code: one more catalogue is
+  // one more language.
+  void embeddedCataloguesNameTheLanguages() { QCOMPARE(i18n::translatedLanguages(), QStringList{"ja"}); }
+
+  void anotherCatalogueIsAnotherLanguage_data() {
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<QStringList>("translated");
+    QTest::addColumn<QString>("language");
+    const QStringList three{"de", "ja", "pt_BR"};
+    QTest::newRow("German locale, German catalogue") << QStringList{"de_DE.UTF-8"} << three << "de";
+    QTest::newRow("the first one there") << QStringList{"fr", "pt_BR", "ja_JP.UTF-8"} << three << "pt_BR";
+    QTest::newRow("by territory") << QStringList{"pt_BR.UTF-8"} << three << "pt_BR";
+    QTest::newRow("a territory without its own catalogue") << QStringList{"de_AT.UTF-8"} << three << "de";
+    QTest::newRow("a language only its territories have") << QStringList{"pt_PT.UTF-8"} << three << "en";
+    QTest::newRow("English before") << QStringList{"en_GB.UTF-8", "de"} << three << "en";
+    QTest::newRow("C before") << QStringList{"C", "de"} << three << "en";
+    QTest::newRow("no catalogue at all") << QStringList{"ja_JP.UTF-8"} << QStringList{} << "en";
+  }
+
+  void anotherCatalogueIsAnotherLanguage() {
+    QFETCH(QStringList, languages);
+    QFETCH(QStringList, translated);
+    QFETCH(QString, language);
+    QCOMPARE(i18n::chooseLanguage(languages, translated), language);
   }
 
   // A port that is not there, under each locale: the panel's message in the user's language,
@@ -88,5 +115,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TranslationsTest)
+QTEST_MAIN(TestTranslations)
 #include "test_translations.moc"

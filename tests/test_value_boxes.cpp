@@ -12,7 +12,7 @@ namespace {
 
 const design::ControlDesign &designOf(const QString &name) {
   for (const design::ControlDesign &control : design::controls())
-    if (QString::fromUtf8(control.name) == name)
+    if (control.name() == name)
       return control;
   qFatal("no control %s in the design", qPrintable(name));
 }
@@ -28,7 +28,7 @@ QFont faceOf(QFont font) {
 
 } // namespace
 
-class ValueBoxesTest : public QObject {
+class TestValueBoxes : public QObject {
   Q_OBJECT
 
   QWidget *window_ = nullptr;
@@ -122,5 +122,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(ValueBoxesTest)
+QTEST_MAIN(TestValueBoxes)
 #include "test_value_boxes.moc"

@@ -2,6 +2,8 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
+
 #include "link/protocol/codepage.h"
 #include "link/protocol/protocol.h"
 #include "link/io/serial_line.h"
@@ -9,7 +11,8 @@
 #include "link/io/timing.h"
 
 struct BoardLink::Collected {
-  QByteArray bytes;        // at most the receive buffer's size
+  QByteArray bytes;        // at most LongestReply bytes before the CR
+  qsizetype dropped = 0;   // bytes before the CR beyond that
   bool complete = false;   // a CR has arrived
 };
 
@@ -32,18 +35,23 @@ void BoardLink::cancel() {
   wait_.wake();
 }
 
-// Takes what has arrived. A board that streams without a CR cannot grow the reply past the
-// receive buffer; bytes beyond it are dropped, but a CR among them still ends the reply.
+// Takes what has arrived. A board that streams without a CR cannot grow the reply past
+// LongestReply; bytes beyond it are dropped and counted, and the CR still ends the reply.
 bool BoardLink::collect(Collected &reply) {
   while (line_.inBufferCount() > 0) {
     const QByteArray chunk = line_.input(line::ReceiveBufferSize);
     if (chunk.isEmpty())
       break;
-    const qsizetype room = line::ReceiveBufferSize - reply.bytes.size();
-    reply.bytes.append(chunk.left(std::max<qsizetype>(room, 0)));
-    if (chunk.contains('\r')) {
+    const qsizetype cr = chunk.indexOf('\r');
+    const qsizetype before = cr < 0 ? chunk.size() : cr;
+    const qsizetype room = std::max<qsizetype>(line::LongestReply - reply.bytes.size(), 0);
+    const qsizetype kept = std::min(before, room);
+    reply.bytes.append(chunk.first(kept));
+    reply.dropped += before - kept;
+    if (cr >= 0) {
+      // The CR, and the bytes after it in the same read, stay; later reads are not taken.
+      reply.bytes.append(chunk.sliced(cr));
       reply.complete = true;
-      // Bytes after the CR in the same read stay; later reads are not taken.
       return true;
     }
   }
@@ -96,8 +104,10 @@ void BoardLink::await(Collected &reply, const std::vector<Stage> &stages, QDeadl
   while (!reply.complete && !cancelled_ && line_.isOpen()) {
     const bool staged = stage < stages.size();
     const EventWait::Outcome outcome = wait_.until(staged ? std::min(stages[stage].end, deadline) : deadline);
+    // Called from a handler inside this very wait, or on a thread without an event loop: no later
+    // wait could sleep either, so give up rather than spin.
     if (outcome == EventWait::Outcome::Interrupted)
-      cancelled_ = true;  // the application is quitting: no later wait could sleep either
+      cancelled_ = true;
     if (outcome == EventWait::Outcome::DeadlinePassed && staged && !deadline.hasExpired()) {
       (this->*stages[stage].then)();
       ++stage;
@@ -135,6 +145,8 @@ QString BoardLink::SendCommand(const QString &command) {
     return {};
 
   const QString text = reply.complete ? codepage::decode(reply.bytes) : protocol::NoReply;
+  if (reply.complete && reply.dropped > 0)
+    emit replyCut(reply.dropped);
   emit replyReceived(text, reply.bytes);
   return text;
 }

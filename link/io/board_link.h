@@ -19,7 +19,8 @@ public:
 
   // Sends `command` (ending in CR) as exactly one line (protocol::encodeCommand) and returns
   // the reply line, CR included, with anything that came after the CR in the same read. The
-  // reply is collected as it arrives and the wait ends when its CR is there. Until the expected
+  // reply is collected as it arrives, however long, and the wait ends when its CR is there; of a
+  // line longer than line::LongestReply only that many bytes are kept (see replyCut). Until the expected
   // reply could have crossed the line at its speed, the line is kept quiet, so a reply that
   // trickles in wakes the thread about once. A reply without a CR in time becomes the
   // question-mark text. Empty when the port is not open (nothing sent, nothing reported), or
@@ -40,6 +41,9 @@ signals:
   // The reply SendCommand returns (the board's line, or the question-mark text), and the bytes
   // that came off the wire for it (those of a reply cut short, for the question-mark text).
   void replyReceived(const QString &reply, const QByteArray &bytes);
+  // Just before replyReceived, when the reply's line was longer than line::LongestReply:
+  // `droppedBytes` before its CR are not in the reply.
+  void replyCut(qsizetype droppedBytes);
 
 private:
   struct Collected;

@@ -1,14 +1,21 @@
 #include "link/io/port_lock.h"
 
+#include "link/io/port_users.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QtGlobal>
 
+#include <cctype>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <vector>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -39,14 +46,14 @@ QString lockFileName(const QString &device) {
 std::optional<qint64> readPid(const QByteArray &content) {
   const qsizetype end = content.indexOf('\n');
   const QByteArray line = (end < 0 ? content : content.left(end)).trimmed();
-  if (line.isEmpty())
+  // The PID is the line's first word; what follows a blank (a program's name, a user) is not read.
+  qsizetype digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+    ++digits;
+  if (digits == 0 || (digits < line.size() && !std::isspace(static_cast<unsigned char>(line[digits]))))
     return std::nullopt;
-  for (const char c : line) {
-    if (c < '0' || c > '9')
-      return std::nullopt;
-  }
   bool ok = false;
-  const qint64 pid = line.toLongLong(&ok);
+  const qint64 pid = line.left(digits).toLongLong(&ok);
   if (!ok || pid <= 0)
     return std::nullopt;
   return pid;
@@ -116,6 +123,30 @@ QByteArray lockFileContent() {
       .toLocal8Bit();
 }
 
+// The lock files this process holds. A window system that loses its display ends the program
+// with exit() from deep inside the event loop, past every destructor: the lock files go at
+// exit instead of staying behind with a dead PID. (The device's flock and the open descriptor
+// go with the process anyway.) Never freed, so it outlives every other object at exit.
+std::vector<QByteArray> &heldLockFiles() {
+  static auto *held = new std::vector<QByteArray>;
+  return *held;
+}
+
+void removeIfOurs(const QString &path);
+
+extern "C" void removeHeldLockFiles() {
+  for (const QByteArray &path : heldLockFiles())
+    removeIfOurs(QFile::decodeName(path));
+}
+
+void holdUntilExit(const QByteArray &path) {
+  static const bool registered = std::atexit(removeHeldLockFiles) == 0;
+  Q_UNUSED(registered);
+  heldLockFiles().push_back(path);
+}
+
+void releasedAtClose(const QByteArray &path) { std::erase(heldLockFiles(), path); }
+
 enum class Content { Missing, Readable, Unreadable };
 
 // Anyone may create files in the lock directory. A lock "file" that is a pipe would hold open()
@@ -143,9 +174,14 @@ Content readLockFile(const QString &path, QByteArray *content) {
   return Content::Readable;
 }
 
-} // namespace
+void removeIfOurs(const QString &path) {
+  QByteArray content;
+  if (readLockFile(path, &content) == Content::Readable && readPid(content) == ::getpid())
+    ::unlink(QFile::encodeName(path).constData());
+}
 
-Check checkLockFile(const QString &device, const QString &directory) {
+// The lock file under the device's own name.
+Check checkOwnLockFile(const QString &device, const QString &directory) {
   const QString path = lockFilePath(device, directory);
   if (QFileInfo(path).fileName().toLocal8Bit().size() > NAME_MAX)
     return {false, PortLock::tr("the device path is too long for a lock file (%1)").arg(path)};
@@ -175,6 +211,31 @@ Check checkLockFile(const QString &device, const QString &directory) {
   return {false, PortLock::tr("another program holds the port (its lock file %1 keeps changing)").arg(path)};
 }
 
+// A program may name its lock after the name it was given (a link's: LCK..adapter-link) rather
+// than the device. Any other lock file of a live process that has the device open counts too.
+Check checkOtherLockFiles(const QString &device, const QString &directory) {
+  const QString own = lockFileName(device);
+  const QStringList names = QDir(directory).entryList({QStringLiteral("LCK..*")},
+                                                      QDir::Files | QDir::System | QDir::Hidden, QDir::NoSort);
+  for (const QString &name : names) {
+    QByteArray content;
+    if (name == own || readLockFile(directory + u'/' + name, &content) != Content::Readable)
+      continue;
+    const std::optional<qint64> pid = readPid(content);
+    if (pid && *pid != ::getpid() && processIsAlive(*pid) && portusers::hasOpen(*pid, device))
+      return {false, heldBy(holderOf(*pid))};
+  }
+  return {true, {}};
+}
+
+} // namespace
+
+Check checkLockFile(const QString &device, const QString &directory) {
+  if (Check own = checkOwnLockFile(device, directory); !own.free)
+    return own;
+  return checkOtherLockFiles(device, directory);
+}
+
 bool writeLockFile(const QString &device, const QString &directory, QString *reason) {
   const QString path = lockFilePath(device, directory);
   QByteArray content;
@@ -198,14 +259,15 @@ bool writeLockFile(const QString &device, const QString &directory, QString *rea
   ::close(fd);
   if (!written || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
     ::unlink(temporary.constData());
+  else
+    holdUntilExit(QFile::encodeName(path));
   return true;
 }
 
 void removeLockFile(const QString &device, const QString &directory) {
   const QString path = lockFilePath(device, directory);
-  QByteArray content;
-  if (readLockFile(path, &content) == Content::Readable && readPid(content) == ::getpid())
-    ::unlink(QFile::encodeName(path).constData());
+  releasedAtClose(QFile::encodeName(path));
+  removeIfOurs(path);
 }
 
 bool takeDeviceLock(PortHandle fd, QString *reason) {

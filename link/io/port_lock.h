@@ -26,8 +26,8 @@ QString lockDirectory();
 // named by its whole path: /tmp/x -> "LCK.._tmp_x".
 QString lockFileName(const QString &device);
 
-// The PID on the first line of a lock file: decimal, blanks in front allowed, nothing but
-// blanks after it on that line. Empty when there is none.
+// The PID on the first line of a lock file: its first word, decimal, blanks in front allowed;
+// whatever follows a blank after it is not read ("4242 minicom alice"). Empty when there is none.
 std::optional<qint64> readPid(const QByteArray &content);
 
 // Who holds a lock: a PID and, where /proc shows it, the process's name.
@@ -44,7 +44,8 @@ struct Check {
 };
 
 // Reads the lock file of `device` in `directory`. A stale one is removed; a live or unreadable
-// one is left untouched.
+// one is left untouched. A lock file under any other name counts as held too when its process
+// is alive and has `device` open (as far as /proc shows: see link/io/port_users.h).
 Check checkLockFile(const QString &device, const QString &directory = lockDirectory());
 
 // Writes this process's PID as the first line of the lock file of `device`, replacing a file

@@ -2,6 +2,7 @@
 
 #include "link/io/line_settings.h"
 #include "link/io/port_lock.h"
+#include "link/io/port_users.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,10 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -43,6 +47,25 @@ bool userMayReadAndWrite(const QString &device) {
 #endif
 }
 
+#ifdef Q_OS_UNIX
+// Joining the device's group helps only when that group may read and write it; a device that
+// only its owner may open (crw------- root root) is not the dialout group's at all.
+QString whyPermissionDenied(const QString &device) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(device).constData(), &info) != 0)
+    return SerialLine::tr("%1: permission denied").arg(device);
+  constexpr mode_t GroupReadWrite = S_IRGRP | S_IWGRP;
+  if ((info.st_mode & GroupReadWrite) == GroupReadWrite) {
+    const group *owners = ::getgrgid(info.st_gid);
+    const QString name = owners ? QString::fromLocal8Bit(owners->gr_name) : QString::number(info.st_gid);
+    return SerialLine::tr("%1: permission denied (the user needs to be in the %2 group)").arg(device, name);
+  }
+  const passwd *owner = ::getpwuid(info.st_uid);
+  const QString name = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(info.st_uid);
+  return SerialLine::tr("%1: permission denied (only its owner, %2, may open it)").arg(device, name);
+}
+#endif
+
 // The device a path names in the end, links resolved; empty when there is nothing there.
 // Locks are taken on that device, so that two names of one port exclude each other.
 QString deviceBehind(const QString &path) {
@@ -68,7 +91,7 @@ QString SerialLine::openFailureReason(QSerialPort::SerialPortError error, const 
     if (errorText.contains(QStringLiteral("lock"), Qt::CaseInsensitive) || userMayReadAndWrite(device))
       return tr("%1: another program holds the port").arg(device);
 #ifdef Q_OS_UNIX
-    return tr("%1: permission denied (the user needs to be in the dialout group)").arg(device);
+    return whyPermissionDenied(device);
 #else
     return tr("%1: access denied, or another program holds the port").arg(device);
 #endif
@@ -104,6 +127,13 @@ bool SerialLine::openLocked(const QString &device) {
   const QString target = deviceBehind(device);
   if (target.isEmpty()) {
     errorString_ = tr("%1: no such port").arg(device);
+    return false;
+  }
+  // A terminal that belongs to a session (a shell's pty reused under a stale COMn link) is no
+  // board: what the panel writes would reach that session's programs.
+  if (const std::optional<portlock::Holder> session = portusers::sessionOf(target)) {
+    errorString_ = tr("%1: this is the terminal of a running session (%2), not a board")
+                       .arg(device, portlock::describe(*session));
     return false;
   }
   if (const portlock::Check check = portlock::checkLockFile(target); !check.free) {

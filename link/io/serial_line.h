@@ -29,7 +29,6 @@ public:
   bool open(const QString &device);
   void close();
   bool isOpen() const;
-  QString device() const { return device_; }
 
   // Drops what is waiting to go out and what has come in and not been taken.
   void discardPending();

@@ -9,6 +9,10 @@ namespace portlist {
 
 namespace {
 
+struct PortList {
+  Q_DECLARE_TR_FUNCTIONS(PortList)
+};
+
 QString details(const FoundPort &port) {
   QStringList parts;
   if (!port.description.isEmpty())
@@ -16,7 +20,7 @@ QString details(const FoundPort &port) {
   if (!port.manufacturer.isEmpty() && port.manufacturer != port.description)
     parts << port.manufacturer;
   if (!port.serialNumber.isEmpty())
-    parts << QCoreApplication::translate("PortList", "serial number %1").arg(port.serialNumber);
+    parts << PortList::tr("serial number %1").arg(port.serialNumber);
   return parts.join(QStringLiteral(", "));
 }
 

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QtGlobal>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,18 +28,36 @@ bool isComName(const QString &text) {
   return com.match(text).hasMatch();
 }
 
-std::optional<QString> bareDevice(const QString &text, const QString &devRoot) {
+// Names that only a device has: the kernel's serial devices (ttyS0, ttyUSB0, ttyACM0, rfcomm0),
+// the call-out devices of other Unixes (cuaU0, cu.usbserial-...), anything below a folder of /dev
+// (serial/by-id/..., pts/3), and whatever is there under /dev. Such a text never falls to the
+// trailing-number rule: an adapter that is not plugged in must not mean COM1.
+bool isDeviceName(const QString &text, const QString &devRoot) {
 #ifdef Q_OS_UNIX
-  if (text.isEmpty() || text.contains(QStringLiteral("..")))
-    return std::nullopt;
-  const QString path = devRoot + u'/' + text;
-  if (isCharacterDevice(path))
-    return path;
+  if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+    return false;
+  for (const QLatin1StringView prefix : {QLatin1StringView("tty"), QLatin1StringView("cu"), QLatin1StringView("rfcomm")}) {
+    if (text.startsWith(prefix, Qt::CaseInsensitive))
+      return true;
+  }
+  struct stat info {};
+  return text.contains(u'/') || ::lstat(QFile::encodeName(devRoot + u'/' + text).constData(), &info) == 0;
 #else
   Q_UNUSED(text);
   Q_UNUSED(devRoot);
+  return false;
 #endif
-  return std::nullopt;
+}
+
+Resolved bareDevice(const QString &text, const QString &devRoot) {
+  if (text.split(u'/').contains(QStringLiteral("..")))
+    return {{}, PortName::tr("\"%1\" names no port: a device name may not contain \"..\"").arg(text), {}};
+  const QString path = devRoot + u'/' + text;
+  if (isCharacterDevice(path))
+    return {path, {}, {}};
+  if (QFileInfo(path).exists())
+    return {{}, PortName::tr("%1: not a serial port").arg(path), {}};
+  return {{}, PortName::tr("%1: no such port").arg(path), {}};
 }
 
 Resolved numberedPort(int number) {
@@ -117,10 +137,8 @@ Resolved resolve(const QString &chooserText, const QString &devRoot) {
   const QString text = chooserText.trimmed();
   if (text.startsWith(u'/'))
     return {text, {}, {}};
-  if (!isComName(text)) {
-    if (const std::optional<QString> device = bareDevice(text, devRoot))
-      return {*device, {}, {}};
-  }
+  if (!isComName(text) && isDeviceName(text, devRoot))
+    return bareDevice(text, devRoot);
   const std::optional<int> number = trailingNumber(text);
   if (!number || *number < 1)
     return {{}, PortName::tr("\"%1\" names no port: choose COM1 to COM10 or type a device path such as /dev/ttyUSB0").arg(chooserText), {}};

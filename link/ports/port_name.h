@@ -34,9 +34,11 @@ struct Resolved {
 
 // "/..." is a device path, used as it stands. "COMn" is the n-th port: the link COMn in
 // linkDirectory() when that directory is private and the link exists, else /dev/ttyS(n-1) on
-// Linux; COMn itself on Windows. A bare name such as "ttyUSB0" or "serial/by-id/usb-..." names
-// `devRoot`/name when that is a character device (or a link to one) and the name has no "..".
-// Any other text ending in a number n is taken as COMn.
+// Linux; COMn itself on Windows. A device name (on Unix: a name beginning "tty", "cu" or
+// "rfcomm", one with a "/" such as "serial/by-id/usb-...", or anything there is under `devRoot`)
+// names `devRoot`/name; when that is not a character device (or a link to one), or a part of the
+// name is "..", it is refused, never taken as a number. Any other text ending in a number n is
+// taken as COMn.
 Resolved resolve(const QString &chooserText, const QString &devRoot = QStringLiteral("/dev"));
 
 } // namespace portname

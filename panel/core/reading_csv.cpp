@@ -29,6 +29,8 @@ QString offsetText(int offsetSeconds) {
 
 } // namespace
 
+QByteArray lineEnd() { return LineEnd.toLatin1(); }
+
 QByteArray header() {
   return line({
       QStringLiteral("computer_time"), QStringLiteral("board_date"), QStringLiteral("board_time"),

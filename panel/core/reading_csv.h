@@ -14,6 +14,9 @@ namespace csv {
 // The fixed header line, CR LF included. ASCII, never translated.
 QByteArray header();
 
+// The line end every line has: CR LF.
+QByteArray lineEnd();
+
 // One row for a status reply decoded at `computerTime`, CR LF included. Each reading is
 // written exactly as the panel's box shows it; the board's date and time as the clock boxes
 // show them, taken from the reply itself.

@@ -17,6 +17,8 @@ struct StatusReading {
   std::array<std::int16_t, 4> ad{};
   QString date;               // "20" + yy + "-" + mm + "-" + dd
   QString time;               // hh + ":" + mm + ":" + ss
+
+  bool operator==(const StatusReading &) const = default;
 };
 
 // Empty unless the reply begins ":R". Never fails on short or malformed fields.

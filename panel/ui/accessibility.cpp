@@ -139,7 +139,7 @@ void install() {
 }
 
 QString nameOf(const design::ControlDesign &control) {
-  const QString added = addedName(QString::fromUtf8(control.name));
+  const QString added = addedName(control.name());
   return added.isNull() ? design::accessibleName(control) : added;
 }
 

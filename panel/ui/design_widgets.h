@@ -71,7 +71,6 @@ public:
 
   void setDesignFont(const QFont &font);
   void setFit(Fit fit);
-  Fit fit() const { return fit_; }
 
 protected:
   void paintEvent(QPaintEvent *event) override;

@@ -7,17 +7,17 @@
 #include "panel/ui/about_box.h"
 #include "panel/ui/composers.h"
 #include "panel/ui/keyboard.h"
-#include "panel/ui/status_display.h"
+#include "panel/ui/reply_view.h"
 
 Form1::Form1(QWidget *parent) : QWidget(parent) {
   controls_ = buildForm1Controls(this);
   keyboard::enable(this, controls_);
   ShowInputBits(state_, controls_);   // the bits start off: say so to a screen reader too
   ShowOutputBits(state_, controls_);
+  display_ = new StatusDisplay(state_, controls_, this);
   plotAndRecord_ = new PlotAndRecord(this);
-  connect(&loop_, &PollingLoop::statusDecoded, plotAndRecord_, &PlotAndRecord::addReading);
   connectHandlers();
-  connectMonitor();
+  connectLoop();
   fillClockFromComputer();
 }
 
@@ -35,15 +35,24 @@ void Form1::connectHandlers() {
     connect(c.Text9[i], &QLineEdit::textChanged, this, [this, i] { composeTimerConstant(state_, controls_, i); });
 }
 
-// The communication monitor: TX shows the last command sent, RX the last reply.
-void Form1::connectMonitor() {
+// What the loop reports. The status display is connected first, so a reading is shown before
+// the plot and the recording take it.
+void Form1::connectLoop() {
+  connect(&loop_, &PollingLoop::statusDecoded, display_, &StatusDisplay::show);
+  connect(&loop_, &PollingLoop::statusDecoded, plotAndRecord_, &PlotAndRecord::addReading);
+  connect(&loop_, &PollingLoop::pollingStarted, this, [this] { controls_.Command2->setEnabled(false); });
+  connect(&loop_, &PollingLoop::pollingStopped, this, [this] { controls_.Command2->setEnabled(true); });
+  // The communication monitor: TX shows the last command sent, RX the last reply or a problem.
   auto *tx = new BoxWriter(controls_.Text6, this);
-  auto *rx = new BoxWriter(controls_.Text7, this);
-  connect(&loop_.link(), &BoardLink::commandSent, tx, &BoxWriter::show);
-  connect(&loop_.link(), &BoardLink::replyReceived, rx, &BoxWriter::show);
+  auto *rx = new ReplyView(controls_.Text7, this);
+  connect(&loop_, &PollingLoop::commandSent, tx, &BoxWriter::show);
+  connect(&loop_, &PollingLoop::replyCut, rx, &ReplyView::noteCut);
+  connect(&loop_, &PollingLoop::replyReceived, rx, &ReplyView::show);
+  connect(&loop_, &PollingLoop::problem, rx, &ReplyView::showProblem);
+  // Every line both ways, with its bytes, into the traffic log.
   traffic_ = new TrafficMonitor(this);
-  connect(&loop_.link(), &BoardLink::commandSent, traffic_, &TrafficMonitor::commandSent);
-  connect(&loop_.link(), &BoardLink::replyReceived, traffic_, &TrafficMonitor::replyReceived);
+  connect(&loop_, &PollingLoop::commandSent, traffic_, &TrafficMonitor::commandSent);
+  connect(&loop_, &PollingLoop::replyReceived, traffic_, &TrafficMonitor::replyReceived);
   plotAndRecord_->addMenuEntries({&traffic_->logAction(), about::makeAction(this)});
 }
 
@@ -54,7 +63,7 @@ void Form1::fillClockFromComputer() {
 }
 
 void Form1::onStartClicked() {
-  loop_.start();
+  loop_.start(controls_.Combo1->currentText());
   if (closeWhenIdle_)
     close();
 }

@@ -1,13 +1,15 @@
 #pragma once
-// The panel's window: owns the controls, the shared state and the polling loop, and routes
-// each control's events to the procedure that handles it.
+// The panel's window: owns the controls, the shared state and the polling loop, routes each
+// control's events to the procedure that handles it, and shows what the loop reports. It is the
+// only place that touches Start, the port chooser, TX and RX.
 
 #include <QWidget>
 
 #include "panel/ui/form1_controls.h"
+#include "link/polling/polling_loop.h"
 #include "panel/core/module1.h"
 #include "panel/ui/plot_and_record.h"
-#include "panel/ui/polling_loop.h"
+#include "panel/ui/status_display.h"
 #include "panel/ui/traffic_monitor.h"
 
 class Form1 : public QWidget {
@@ -30,13 +32,14 @@ protected:
 
 private:
   void connectHandlers();
-  void connectMonitor();
+  void connectLoop();
   void fillClockFromComputer();
   void onStartClicked();
 
   Module1 state_;
   Form1Controls controls_;
-  PollingLoop loop_{state_, controls_};
+  PollingLoop loop_{state_};
+  StatusDisplay *display_ = nullptr;
   PlotAndRecord *plotAndRecord_ = nullptr;
   TrafficMonitor *traffic_ = nullptr;
   bool closeWhenIdle_ = false;

@@ -5,11 +5,12 @@
 #include "panel/ui/design_palette.h"
 #include "panel/ui/port_chooser.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPalette>
 #include <QStyleOptionComboBox>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -117,27 +118,33 @@ QWidget *makeComboBox(const design::ControlDesign &control, QWidget *container) 
   return combo;
 }
 
-template <typename T, std::size_t N>
-void takeArray(std::array<T *, N> &members, const QHash<QString, QWidget *> &byName,
-               const char *base) {
-  for (std::size_t i = 0; i < N; ++i) {
-    members[i] = qobject_cast<T *>(byName.value(QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i)));
-    Q_ASSERT(members[i]);
+QWidget *makeControl(const design::ControlDesign &control, QWidget *container) {
+  switch (control.kind) {
+  case design::Kind::Frame: return makeFrame(control, container);
+  case design::Kind::Button: return makeButton(control, container);
+  case design::Kind::Label: return makeLabel(control, container);
+  case design::Kind::TextBox: return makeTextBox(control, container);
+  case design::Kind::ComboBox: return makeComboBox(control, container);
   }
+  return nullptr;
 }
 
-template <typename T>
-void take(T *&member, const QHash<QString, QWidget *> &byName, const char *name) {
-  member = qobject_cast<T *>(byName.value(QLatin1String(name)));
-  Q_ASSERT(member);
+void dress(QWidget *widget, const design::ControlDesign &control) {
+  widget->setObjectName(control.name());
+  widget->setGeometry(place(control));
+  // Every control carries its whole font, so a frame's caption font never reaches its children.
+  if (auto *box = qobject_cast<DesignBox *>(widget)) {
+    box->setDesignFont(design::font(control.font));
+    box->setFit(design::showsBoardValue(control) ? DesignBox::Fit::Condense : DesignBox::Fit::Scroll);
+  } else
+    widget->setFont(design::font(control.font));
+  widget->setAccessibleName(accessibility::nameOf(control));
+  // Labels lie beneath the other controls, which may overlap their edges by a pixel.
+  if (control.kind == design::Kind::Label)
+    widget->lower();
 }
 
-} // namespace
-
-Form1Controls buildForm1Controls(QWidget *form) {
-  design::installFontSubstitutes();
-  accessibility::install();   // before the first control exists
-
+void dressWindow(QWidget *form) {
   const design::WindowDesign &window = design::window();
   form->setObjectName(QString::fromUtf8(window.name));
   form->setWindowTitle(QString::fromUtf8(window.title));
@@ -146,74 +153,98 @@ Form1Controls buildForm1Controls(QWidget *form) {
   // Before any control exists: each one's own colours are set on top of this palette.
   form->setPalette(design::palette());
   fillBackground(form, QPalette::Window, design::buttonFace());
+}
 
-  QHash<QString, QWidget *> byName;
-  byName.insert(form->objectName(), form);
+QString rowName(const design::ControlDesign &row, std::size_t index) {
+  return row.slot.isEmpty() ? QStringLiteral("row %1 (\"%2\")").arg(index + 1).arg(QString::fromUtf8(row.text))
+                            : row.name();
+}
 
-  for (const design::ControlDesign &control : design::controls()) {
-    QWidget *container = byName.value(QString::fromUtf8(control.container));
-    Q_ASSERT_X(container, "buildForm1Controls", control.name);
-    QWidget *widget = nullptr;
-    switch (control.kind) {
-    case design::Kind::Frame: widget = makeFrame(control, container); break;
-    case design::Kind::Button: widget = makeButton(control, container); break;
-    case design::Kind::Label: widget = makeLabel(control, container); break;
-    case design::Kind::TextBox: widget = makeTextBox(control, container); break;
-    case design::Kind::ComboBox: widget = makeComboBox(control, container); break;
+// Creates each row's control in its container and puts it into its place.
+QString createRows(QWidget *form, std::span<const design::ControlDesign> rows, Form1Controls &controls) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const design::ControlDesign &row = rows[i];
+    if (row.slot.isEmpty())
+      return QStringLiteral("design %1: no member of Form1Controls claims it").arg(rowName(row, i));
+    QWidget *container = row.container.isEmpty() ? form : row.container.widget(controls);
+    if (!container)
+      return QStringLiteral("design %1: its container %2 comes later or not at all").arg(rowName(row, i), row.container.name());
+    QWidget *widget = makeControl(row, container);
+    if (!row.slot.fill(controls, widget)) {
+      delete widget;
+      return QStringLiteral("design %1: filled twice, or not the kind of control its member holds").arg(rowName(row, i));
     }
-    widget->setObjectName(QString::fromUtf8(control.name));
-    widget->setGeometry(place(control));
-    // Every control carries its whole font, so a frame's caption font never reaches its children.
-    if (auto *box = qobject_cast<DesignBox *>(widget)) {
-      box->setDesignFont(design::font(control.font));
-      box->setFit(design::showsBoardValue(control) ? DesignBox::Fit::Condense : DesignBox::Fit::Scroll);
-    } else
-      widget->setFont(design::font(control.font));
-    widget->setAccessibleName(accessibility::nameOf(control));
-    // Labels lie beneath the other controls, which may overlap their edges by a pixel.
-    if (control.kind == design::Kind::Label)
-      widget->lower();
-    byName.insert(widget->objectName(), widget);
+    dress(widget, row);
   }
-  // Fitting needs the fonts and the containers' sizes in place.
-  for (const design::ControlDesign &control : design::controls()) {
-    QWidget *widget = byName.value(QString::fromUtf8(control.name));
+  return {};
+}
+
+// Form1Controls holds only widget pointers: one still empty is a member that no row fills.
+QString findEmptyMember(std::span<const design::ControlDesign> rows, const Form1Controls &controls) {
+  static_assert(std::is_trivially_copyable_v<Form1Controls> && sizeof(Form1Controls) % sizeof(void *) == 0);
+  for (std::size_t offset = 0; offset < sizeof(Form1Controls); offset += sizeof(void *)) {
+    void *pointer = nullptr;
+    std::memcpy(&pointer, reinterpret_cast<const char *>(&controls) + offset, sizeof pointer);
+    if (pointer)
+      continue;
+    QString after = QStringLiteral("the first");
+    std::size_t nearest = 0;
+    for (const design::ControlDesign &row : rows) {
+      const std::size_t at = row.slot.offset(controls);
+      if (at < offset && at + sizeof(void *) > nearest) {
+        nearest = at + sizeof(void *);
+        after = QStringLiteral("the one after %1").arg(row.name());
+      }
+    }
+    return QStringLiteral("design: a member of Form1Controls that no row fills (%1)").arg(after);
+  }
+  return {};
+}
+
+QString chainFocus(std::span<const design::ControlDesign> rows, const Form1Controls &controls) {
+  const std::vector<const design::ControlDesign *> order = design::focusOrder(rows);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i]->focus != static_cast<int>(i) + 1)
+      return QStringLiteral("design %1: focus rank %2 where %3 belongs").arg(order[i]->name()).arg(order[i]->focus).arg(i + 1);
+  for (std::size_t i = 1; i < order.size(); ++i)
+    QWidget::setTabOrder(order[i - 1]->slot.widget(controls), order[i]->slot.widget(controls));
+  if (!order.empty())
+    order.front()->slot.widget(controls)->setFocus(Qt::OtherFocusReason);
+  return {};
+}
+
+// Fitting needs the fonts and the containers' sizes in place.
+void fitToText(std::span<const design::ControlDesign> rows, const Form1Controls &controls) {
+  for (const design::ControlDesign &row : rows) {
+    QWidget *widget = row.slot.widget(controls);
     if (auto *label = qobject_cast<QLabel *>(widget))
       fitLabel(label);
     else if (auto *combo = qobject_cast<QComboBox *>(widget))
       fitComboBox(combo);
   }
+}
 
-  const std::span<const char *const> order = design::focusOrder();
-  for (std::size_t i = 1; i < order.size(); ++i)
-    QWidget::setTabOrder(byName.value(QLatin1String(order[i - 1])), byName.value(QLatin1String(order[i])));
-  QWidget *first = byName.value(QLatin1String(order.front()));
-  first->setFocus(Qt::OtherFocusReason);
+} // namespace
 
+QString buildForm1Controls(QWidget *form, std::span<const design::ControlDesign> rows, Form1Controls &controls) {
+  design::installFontSubstitutes();
+  accessibility::install();   // before the first control exists
+  dressWindow(form);
+  QString problem = createRows(form, rows, controls);
+  if (problem.isEmpty())
+    problem = findEmptyMember(rows, controls);
+  if (problem.isEmpty())
+    problem = chainFocus(rows, controls);
+  if (problem.isEmpty())
+    fitToText(rows, controls);
+  return problem;
+}
+
+Form1Controls buildForm1Controls(QWidget *form) {
   Form1Controls controls;
-  takeArray(controls.Command1, byName, "Command1");
-  take(controls.Command2, byName, "Command2");
-  take(controls.Command3, byName, "Command3");
-  take(controls.Command4, byName, "Command4");
-  take(controls.Command5, byName, "Command5");
-  takeArray(controls.Text1, byName, "Text1");
-  takeArray(controls.Text2, byName, "Text2");
-  takeArray(controls.Text3, byName, "Text3");
-  takeArray(controls.Text4, byName, "Text4");
-  takeArray(controls.Text5, byName, "Text5");
-  take(controls.Text6, byName, "Text6");
-  take(controls.Text7, byName, "Text7");
-  take(controls.Text8, byName, "Text8");
-  takeArray(controls.Text9, byName, "Text9");
-  takeArray(controls.Text10, byName, "Text10");
-  takeArray(controls.Text11, byName, "Text11");
-  take(controls.Combo1, byName, "Combo1");
-  takeArray(controls.Frame1, byName, "Frame1");
-  take(controls.Frame2, byName, "Frame2");
-  take(controls.Frame3, byName, "Frame3");
-  take(controls.Frame4, byName, "Frame4");
-  take(controls.Frame5, byName, "Frame5");
-  take(controls.Frame6, byName, "Frame6");
+  const QString problem = buildForm1Controls(form, design::controls(), controls);
+  if (!problem.isEmpty())
+    qFatal("%s", qPrintable(problem));
   return controls;
 }
 

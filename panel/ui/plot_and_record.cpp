@@ -3,10 +3,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
 
+#include "panel/core/local_file_name.h"
+#include "panel/ui/dialog_settings.h"
 #include "panel/ui/window_placement.h"
 
 PlotAndRecord::PlotAndRecord(QWidget *window)
@@ -45,7 +46,7 @@ void PlotAndRecord::showPlot() {
     plot_->addAction(&plotAction_);
     plot_->addAction(&recordAction_);
     plot_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    plot_->setRecordingFile(recorder_.fileName());
+    plot_->setRecordingFile(localname::shown(recorder_.fileName()));
     placeBeside(plot_, window_);
   }
   plot_->show();
@@ -54,8 +55,9 @@ void PlotAndRecord::showPlot() {
 }
 
 bool PlotAndRecord::startRecording(const QString &path) {
-  // Named in full in the menu, whatever folder it was given from.
-  return recorder_.start(QFileInfo(path).absoluteFilePath());
+  // Named in full in the menu, whatever folder it was given from. Text only, so the bytes of a
+  // name that is not UTF-8 stay as they are.
+  return recorder_.start(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
 }
 
 void PlotAndRecord::stopRecording() { recorder_.stop(); }
@@ -65,7 +67,12 @@ void PlotAndRecord::chooseRecordingFile() {
     fileDialog_->raise();
     return;
   }
-  auto *dialog = new QFileDialog(window_, tr("Record Readings"), QDir::homePath(), tr("CSV files (*.csv);;All files (*)"));
+  keepDialogSettingsOut();
+  auto *dialog =
+      new QFileDialog(window_, tr("Record Readings"), QDir::homePath(), tr("CSV files (*.csv);;All files (*)"));
+  // Qt's own dialog, the same on every desktop: a desktop's native one may add the file to
+  // the user's recent files.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("csv"));
   // A file that exists is appended to, never replaced: no question about replacing it.
@@ -73,8 +80,10 @@ void PlotAndRecord::chooseRecordingFile() {
   dialog->setLabelText(QFileDialog::Accept, tr("Record"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QFileDialog::fileSelected, this, &PlotAndRecord::startRecording);
-  // open(), not exec(): the polling loop goes on while the dialog is up.
-  dialog->open();
+  // Not modal, and not exec(): the polling loop goes on while the dialog is up, and closing
+  // the panel's window closes the panel (and the dialog with it).
+  dialog->setWindowModality(Qt::NonModal);
+  dialog->show();
   fileDialog_ = dialog;
 }
 
@@ -95,7 +104,7 @@ void PlotAndRecord::onRecordTriggered() {
 }
 
 void PlotAndRecord::onRecordingChanged(bool recording) {
-  const QString file = recorder_.fileName();
+  const QString file = localname::shown(recorder_.fileName());
   recordAction_.setChecked(recording);
   recordAction_.setText(recording ? tr("Recording to %1").arg(QDir::toNativeSeparators(file)) : tr("Record to File..."));
   if (plot_)

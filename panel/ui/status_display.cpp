@@ -74,15 +74,11 @@ void showConverter(Module1 &state, const Form1Controls &form, const StatusReadin
   }
 }
 
-std::optional<StatusReading> showStatusOver(Module1 &state, const Form1Controls &form, const StatusReading *shown) {
-  const std::optional<StatusReading> reading = decodeStatus(state.LastReply);
-  if (!reading)
-    return reading;
-  showPorts(state, form, *reading, shown);
-  showCaptures(state, form, *reading, shown);
-  showConverter(state, form, *reading, shown);
-  showClock(state, form, *reading, shown);
-  return reading;
+void showReading(Module1 &state, const Form1Controls &form, const StatusReading &reading, const StatusReading *shown) {
+  showPorts(state, form, reading, shown);
+  showCaptures(state, form, reading, shown);
+  showConverter(state, form, reading, shown);
+  showClock(state, form, reading, shown);
 }
 
 } // namespace
@@ -96,27 +92,28 @@ void ShowInputBits(const Module1 &state, const Form1Controls &form) {
 }
 
 std::optional<StatusReading> showStatus(Module1 &state, const Form1Controls &form) {
-  return showStatusOver(state, form, nullptr);
+  const std::optional<StatusReading> reading = decodeStatus(state.LastReply);
+  if (reading)
+    showReading(state, form, *reading, nullptr);
+  return reading;
 }
 
 StatusDisplay::StatusDisplay(Module1 &state, const Form1Controls &form, QObject *parent)
     : QObject(parent), state_(state), form_(form) {}
 
-std::optional<StatusReading> StatusDisplay::show() {
+void StatusDisplay::show(const StatusReading &reading) {
   if (!watching_)
     watchBoxes();
-  const bool lastIsShown = current_ && !state_.ClockEdited && showsInState(*reading_);
-  if (lastIsShown && state_.LastReply == reply_)
-    return reading_;  // the same reply again: nothing to decode or write
-  // Most new replies differ from the last in a field or two (the clock's seconds): when the
+  const bool lastIsShown = reading_ && current_ && !state_.ClockEdited && showsInState(*reading_);
+  if (lastIsShown && reading == *reading_)
+    return;  // the same reading again: nothing to write
+  // Most new readings differ from the last in a field or two (the clock's seconds): when the
   // panel still shows the last reading, only what differs from it is written.
-  const std::optional<StatusReading> last = std::exchange(reading_, std::nullopt);
-  reading_ = showStatusOver(state_, form_, lastIsShown ? &*last : nullptr);
-  reply_ = state_.LastReply;
+  const std::optional<StatusReading> last = std::exchange(reading_, reading);
+  showReading(state_, form_, reading, lastIsShown ? &*last : nullptr);
   // Set after the writes, which raise change events. A clock left alone while it was being
   // edited is not what the reply says.
-  current_ = reading_.has_value() && !state_.ClockEdited;
-  return reading_;
+  current_ = !state_.ClockEdited;
 }
 
 bool StatusDisplay::showsInState(const StatusReading &r) const {
@@ -127,14 +124,6 @@ bool StatusDisplay::showsInState(const StatusReading &r) const {
 // The boxes a status reply writes; the window is built by the time the first reply comes.
 void StatusDisplay::watchBoxes() {
   watching_ = true;
-  const auto watch = [this](const auto &boxes) {
-    for (QLineEdit *box : boxes)
-      connect(box, &QLineEdit::textChanged, this, [this] { current_ = false; });
-  };
-  watch(form_.Text1);
-  watch(form_.Text2);
-  watch(form_.Text3);
-  watch(form_.Text5);
-  watch(form_.Text10);
-  watch(form_.Text11);
+  for (QLineEdit *box : design::replyBoxes(form_))
+    connect(box, &QLineEdit::textChanged, this, [this] { current_ = false; });
 }

@@ -18,10 +18,10 @@ void ShowInputBits(const Module1 &state, const Form1Controls &form);
 // reading shown; otherwise changes nothing and returns nothing.
 std::optional<StatusReading> showStatus(Module1 &state, const Form1Controls &form);
 
-// Shows each status reply of one window, writing only what the panel does not show already.
+// Shows each status reading of one window, writing only what the panel does not show already.
 // While nothing else has changed the panel since the last reading (a box typed into or
 // written, a port or value of the state changed, the clock boxes left alone while being
-// edited), a reply identical to the last one is not even decoded, and one that differs writes
+// edited), a reading identical to the last one writes nothing, and one that differs writes
 // only the fields that differ; otherwise the whole reading is written. At rest a board repeats
 // its reply for the whole second between two clock ticks.
 class StatusDisplay : public QObject {
@@ -30,8 +30,8 @@ class StatusDisplay : public QObject {
 public:
   StatusDisplay(Module1 &state, const Form1Controls &form, QObject *parent = nullptr);
 
-  // showStatus for LastReply, or the reading already shown when it would change nothing.
-  std::optional<StatusReading> show();
+  // Puts `reading` into the state and the panel, as showStatus does for a decoded reply.
+  void show(const StatusReading &reading);
 
 private:
   bool showsInState(const StatusReading &reading) const;
@@ -39,8 +39,7 @@ private:
 
   Module1 &state_;
   const Form1Controls &form_;
-  QString reply_;                          // the reply last shown
-  std::optional<StatusReading> reading_;   // and what it read
+  std::optional<StatusReading> reading_;   // the reading last shown
   bool current_ = false;                   // the panel still shows exactly that
   bool watching_ = false;
 };

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "panel/ui/dialog_settings.h"
+
 TrafficLogWindow::TrafficLogWindow(TrafficLog &log, QWidget *parent)
     : QWidget(parent, Qt::Window), log_(log), model_(log) {
   setObjectName(QStringLiteral("TrafficLogWindow"));
@@ -124,6 +126,7 @@ void TrafficLogWindow::chooseFileToSave() {
     saveDialog_->raise();
     return;
   }
+  keepDialogSettingsOut();
   auto *dialog = new QFileDialog(this, tr("Save Traffic Log"), QDir::homePath(), tr("Text files (*.txt);;All files (*)"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("txt"));

@@ -1,9 +1,9 @@
 #pragma once
-// Files this process writes may not grow past a size for one scope, the way a full disk stops a
-// write: a write past it fails (EFBIG) instead of raising SIGXFSZ. The old limit and signal
-// handling come back when the scope ends.
+// Files this process writes may not grow past a size for one scope, as under `ulimit -f`: the
+// part of a write that fits goes in, the rest raises SIGXFSZ. A test that means to see the write
+// fail (EFBIG) ignores that signal the way the panel does (ReadingRecorder::ignoreWriteSignals).
+// The old limit comes back when the scope ends.
 
-#include <csignal>
 #include <sys/resource.h>
 
 class FileSizeLimit {
@@ -13,7 +13,6 @@ public:
     getrlimit(RLIMIT_FSIZE, &saved_);
     if (bytes == 0)
       return;
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit = saved_;
     limit.rlim_cur = bytes;
     set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
@@ -22,7 +21,6 @@ public:
     if (!set_)
       return;
     setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
   }
   FileSizeLimit(const FileSizeLimit &) = delete;
   FileSizeLimit &operator=(const FileSizeLimit &) = delete;
@@ -31,6 +29,5 @@ public:
 
 private:
   rlimit saved_{};
-  void (*oldHandler_)(int) = SIG_DFL;
   bool set_ = false;
 };

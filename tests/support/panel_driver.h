@@ -1,6 +1,7 @@
 #pragma once
-// Drives a real panel window (offscreen) the way a user would: the polling loop runs inside
-// Start's click handler, so everything meant to happen while polling is scheduled first.
+// Drives a real panel window (offscreen) the way a user would, for the tests and the benchmarks:
+// the polling loop runs inside Start's click handler, so everything meant to happen while
+// polling is scheduled first.
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -20,7 +21,7 @@ struct PanelDriver {
   void at(int ms, std::function<void()> action) {
     QTimer::singleShot(ms, Qt::PreciseTimer, &form, std::move(action));
   }
-  void stopAt(int ms) { at(ms, [this] { form.controls().Command3->click(); }); }
+  void stopAt(int ms) { at(ms, [this] { pressStop(); }); }
 
   // Runs `action` once `ready` holds, looking from `fromMs` after Start on and every 20 ms after
   // that: on a busy machine what a test waits for (a dialog, the board's first poll) may take a
@@ -34,7 +35,7 @@ struct PanelDriver {
       if (ready())
         action();
       else if (since->elapsed() > giveUpMs)
-        form.controls().Command3->click();
+        pressStop();
       else
         QTimer::singleShot(20, &form, [again = self.lock()] { (*again)(); });
     };
@@ -48,6 +49,7 @@ struct PanelDriver {
     form.controls().Command2->click();
     return clock.elapsed();
   }
+  void pressStop() { form.controls().Command3->click(); }
 
   QString rx() const { return form.controls().Text7->text(); }
   QString tx() const { return form.controls().Text6->text(); }

@@ -28,16 +28,21 @@ public:
   QString device() const { return device_; }
   void setResponder(Responder responder) { responder_ = std::move(responder); }
   QList<QByteArray> commands() const { return commands_; }
-  bool inject(const QByteArray &bytes);  // written at once, outside any reply; false if not all of it
+  // Written at once, outside any reply, as far as the pty takes it; the rest as it has room.
+  // False when the pty is closed or the write fails.
+  bool inject(const QByteArray &bytes);
   void hangUp();  // closes the master side: the panel's port sees the line go away
 
 private:
   void onReadable();
+  bool writeUnsent();
 
   int master_ = -1;
   int slaveKeeper_ = -1;  // holds the slave open so the panel's close does not hang up the master
   QString device_;
   std::unique_ptr<QSocketNotifier> notifier_;
+  std::unique_ptr<QSocketNotifier> writer_;  // while bytes wait for room in the pty
+  QByteArray unsent_;
   QByteArray partial_;
   QList<QByteArray> commands_;
   Responder responder_;

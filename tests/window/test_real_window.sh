@@ -47,6 +47,9 @@ PY
 # the request never gets here. Closing counts the start of the script that sends the close.
 declare -A bound=([close]=3000 [TERM]=1000 [INT]=1000 [HUP]=1000)
 
+# A script's background job starts with SIGINT ignored (POSIX), and the panel keeps a signal it
+# was started with ignored: with job control on, the panel starts as from a terminal's shell.
+set -m
 for ending in close TERM INT HUP; do
   "$panel" 2> "$work/panel.err" &
   panel_pid=$!

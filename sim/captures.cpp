@@ -1,4 +1,4 @@
-#include "sim/capture_model.h"
+#include "sim/captures.h"
 
 #include "sim/constants.h"
 

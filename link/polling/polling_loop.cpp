@@ -1,27 +1,33 @@
-#include "panel/ui/polling_loop.h"
+#include "link/polling/polling_loop.h"
 
+#include <utility>
+
+#include "link/io/timing.h"
 #include "link/ports/port_name.h"
 #include "link/protocol/protocol.h"
-#include "link/io/timing.h"
 
-PollingLoop::PollingLoop(Module1 &state, const Form1Controls &form, QObject *parent)
-    : QObject(parent), state_(state), form_(form), link_(line_) {}
+PollingLoop::PollingLoop(Module1 &state, QObject *parent) : QObject(parent), state_(state), link_(line_) {
+  connect(&link_, &BoardLink::commandSent, this, &PollingLoop::commandSent);
+  connect(&link_, &BoardLink::replyCut, this, &PollingLoop::replyCut);
+  connect(&link_, &BoardLink::replyReceived, this, &PollingLoop::replyReceived);
+  connect(&line_, &SerialLine::lost, this, &PollingLoop::lineLost);
+}
 
-void PollingLoop::start() {
+void PollingLoop::start(const QString &portText) {
   if (polling_)
     return;
-  form_.Command2->setEnabled(false);
+  polling_ = true;
+  emit pollingStarted();
   state_.Running = true;
   state_.ClockEdited = false;
-  polling_ = true;
 
-  if (line_.isOpen() || openChosenPort())
+  if (line_.isOpen() || openPort(portText))
     runCycles();
 
   line_.close();
   state_.Running = false;
   polling_ = false;
-  form_.Command2->setEnabled(true);
+  emit pollingStopped();
 }
 
 void PollingLoop::stop() { state_.Running = false; }
@@ -31,18 +37,17 @@ void PollingLoop::cancel() {
   link_.cancel();
 }
 
-bool PollingLoop::openChosenPort() {
-  const QString chosen = form_.Combo1->currentText();
-  const portname::Resolved port = portname::resolve(chosen);
+bool PollingLoop::openPort(const QString &portText) {
+  const portname::Resolved port = portname::resolve(portText);
   if (!port.error.isEmpty()) {
-    showProblem(port.error);
+    emit problem(port.error);
     return false;
   }
   if (!line_.open(port.device)) {
     QString reason = line_.errorString();
     if (!port.note.isEmpty())
       reason = tr("%1; %2").arg(reason, port.note);
-    showProblem(port.device == chosen ? reason : QStringLiteral("%1 (%2)").arg(chosen, reason));
+    emit problem(port.device == portText ? reason : QStringLiteral("%1 (%2)").arg(portText, reason));
     return false;
   }
   return true;
@@ -54,14 +59,22 @@ void PollingLoop::runCycles() {
     sendPendingCommand();
     link_.pause(timing::PacingInterval);
   }
-  if (!line_.isOpen())
-    showProblem(line_.errorString());
+  if (!line_.isOpen() && !line_.errorString().isEmpty())
+    emit problem(line_.errorString());
 }
 
 void PollingLoop::PollStatus() {
   state_.LastReply = link_.SendCommand(protocol::statusRequest());
-  if (const std::optional<StatusReading> reading = display_.show())
+  if (const std::optional<StatusReading> &reading = decode(state_.LastReply))
     emit statusDecoded(*reading);
+}
+
+const std::optional<StatusReading> &PollingLoop::decode(const QString &reply) {
+  if (reply != decodedReply_ || reply.isEmpty()) {
+    decoded_ = decodeStatus(reply);
+    decodedReply_ = reply;
+  }
+  return decoded_;
 }
 
 void PollingLoop::sendPendingCommand() {
@@ -72,9 +85,4 @@ void PollingLoop::sendPendingCommand() {
   const QString command = std::exchange(state_.PendingCommand, QString());
   state_.LastReply = link_.SendCommand(command);
   state_.ClockEdited = false;
-}
-
-void PollingLoop::showProblem(const QString &text) {
-  if (!text.isEmpty())
-    showText(form_.Text7, text);
 }
