@@ -620,7 +620,7 @@ start: choose another N with --com, or make no link with --no-link.</source>
     </message>
     <message>
         <source>it is a pipe that no program reads</source>
-        <translation type="unfinished">どのプログラムも読んでいないパイプです</translation>
+        <translation>どのプログラムも読んでいないパイプです</translation>
     </message>
 </context>
 <context>
