@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "panel/publish/password_file.h"
+
 namespace commandline {
 
 namespace {
@@ -86,6 +88,56 @@ Outcome failure(const QString &program, const QString &error) {
   return {Outcome::Action::Fail, {}, text, UsageError};
 }
 
+struct BrokerOptions {
+  QCommandLineOption url{QStringLiteral("mqtt"),
+                         CommandLine::tr("Publish every reading to the MQTT broker at URL: "
+                                         "mqtt://[USER@]HOST[:PORT]/PREFIX, or mqtts://... for TLS."),
+                         QStringLiteral("URL")};
+  QCommandLineOption passwordFile{QStringLiteral("mqtt-password-file"),
+                                  CommandLine::tr("Log in to the broker with the password on the first line of FILE."),
+                                  QStringLiteral("FILE")};
+  QCommandLineOption qos{QStringLiteral("mqtt-qos"),
+                         CommandLine::tr("Publish with MQTT QoS 0 (at most once, the default) or 1 (at least once)."),
+                         QStringLiteral("0|1")};
+};
+
+// The broker's settings, or the reason they cannot be used.
+std::optional<publish::BrokerSettings> brokerSettings(const QCommandLineParser &parser, const BrokerOptions &o,
+                                                      QString *error) {
+  if (!parser.isSet(o.url)) {
+    if (parser.isSet(o.passwordFile) || parser.isSet(o.qos))
+      *error = CommandLine::tr("--mqtt-password-file and --mqtt-qos need --mqtt URL.");
+    return std::nullopt;
+  }
+  const publish::ParsedBrokerUrl parsed = publish::parseBrokerUrl(parser.value(o.url));
+  if (!parsed.url) {
+    *error = CommandLine::tr("--mqtt: %1").arg(parsed.error);
+    return std::nullopt;
+  }
+  publish::BrokerSettings settings{*parsed.url, {}, 0};
+  if (parser.isSet(o.qos)) {
+    const QString qos = parser.value(o.qos);
+    if (qos != QStringLiteral("0") && qos != QStringLiteral("1")) {
+      *error = CommandLine::tr("--mqtt-qos must be 0 or 1, not '%1'.").arg(qos);
+      return std::nullopt;
+    }
+    settings.qos = qos.toInt();
+  }
+  if (parser.isSet(o.passwordFile)) {
+    if (settings.url.user.isEmpty()) {
+      *error = CommandLine::tr("A password needs a user name: give it in the URL as mqtt://USER@HOST/...");
+      return std::nullopt;
+    }
+    publish::Password password = publish::readPasswordFile(parser.value(o.passwordFile));
+    if (!password.error.isEmpty()) {
+      *error = password.error;
+      return std::nullopt;
+    }
+    settings.password = std::move(password.text);
+  }
+  return settings;
+}
+
 } // namespace
 
 Outcome parsePanelArguments(const QStringList &arguments) {
@@ -96,7 +148,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption port(QStringLiteral("port"),
                                 CommandLine::tr("Put PORT into the port chooser instead of COM1: COM1 to COM10, a device "
-                                   "name such as ttyUSB0, or a path such as /dev/ttyUSB0."),
+                                   "name such as ttyUSB0, a path such as /dev/ttyUSB0, or a port shared over the network "
+                                   "such as rfc2217://pi:7217 or socket://pi:4001."),
                                 QStringLiteral("PORT"));
   const QCommandLineOption start(QStringLiteral("start"), CommandLine::tr("Press Start once the window is up."));
   const QCommandLineOption plot(QStringLiteral("plot"), CommandLine::tr("Open the plot of the readings with the window."));
@@ -115,6 +168,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   parser.addOption(record);
   parser.addOption(log);
   parser.addOption(logWindow);
+  const BrokerOptions broker;
+  parser.addOptions({broker.url, broker.passwordFile, broker.qos});
   parser.addPositionalArgument(QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT."), QStringLiteral("[PORT]"));
   // Known before parsing, so that the parser can list them.
   const bool helpAll =
@@ -140,8 +195,16 @@ Outcome parsePanelArguments(const QStringList &arguments) {
     return failure(program, CommandLine::tr("The port is empty: give its name, such as COM1 or ttyUSB0."));
   if (parser.isSet(record) && parser.value(record).isEmpty())
     return failure(program, CommandLine::tr("The file for --record is empty: give its name."));
+  if (parser.isSet(log) && parser.value(log).isEmpty())
+    return failure(program, CommandLine::tr("The file for --log is empty: give its name."));
+
+  QString brokerError;
+  std::optional<publish::BrokerSettings> brokerSettings = commandline::brokerSettings(parser, broker, &brokerError);
+  if (!brokerError.isEmpty())
+    return failure(program, brokerError);
 
   Outcome outcome;
+  outcome.options.broker = std::move(brokerSettings);
   outcome.options.port = ports.value(0);
   outcome.options.start = parser.isSet(start);
   outcome.options.plot = parser.isSet(plot);

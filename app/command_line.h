@@ -1,11 +1,14 @@
 #pragma once
-// The panel's command line:
-// boardpanel [--port PORT] [--start] [--plot] [--record FILE] [--log FILE] [--log-window] [PORT]
+// The panel's command line: boardpanel [--port PORT] [--start] [--plot] [--record FILE]
+//   [--log FILE] [--log-window] [--mqtt URL [--mqtt-password-file FILE] [--mqtt-qos 0|1]] [PORT]
 // Parsing needs no window and no display, so --help, --version and mistakes are answered
 // before any window system is touched.
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "panel/publish/mqtt_publisher.h"
 
 namespace commandline {
 
@@ -17,6 +20,7 @@ struct PanelOptions {
   QString recordFile;  // record every reading into this file from the first one on; empty for none
   QString logFile;     // write the traffic log into this file from the first command on; empty for none
   bool logWindow = false;  // open the traffic log's window with the window
+  std::optional<publish::BrokerSettings> broker;  // publish every reading there; none without --mqtt
 };
 
 struct Outcome {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <memory>
 
 #include "app/command_line.h"
 #include "panel/ui/accessibility.h"
@@ -64,7 +65,7 @@ int main(int argc, char *argv[]) {
   QCoreApplication::setApplicationName(QStringLiteral("boardpanel"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BOARDPANEL_VERSION));
   const QStringList arguments = argumentList(argc, argv);
-  const commandline::Outcome outcome = commandline::parsePanelArguments(arguments);
+  commandline::Outcome outcome = commandline::parsePanelArguments(arguments);
   if (outcome.action != commandline::Outcome::Action::Run)
     return answerWithoutWindow(argc, argv, arguments);
 
@@ -76,6 +77,13 @@ int main(int argc, char *argv[]) {
   QApplication::setWindowIcon(windowIcon());
   accessibility::install();
   Form1 form;
+  // Made after the window, so it goes first: it says "offline" once polling is over.
+  std::unique_ptr<publish::MqttPublisher> publisher;
+  if (outcome.options.broker) {
+    publisher = std::make_unique<publish::MqttPublisher>(std::move(*outcome.options.broker));
+    outcome.options.broker.reset();
+    form.publishTo(*publisher);
+  }
   // A signal to end is a request to close the window: Form1 lets a running loop finish first.
   QuitSignals quitSignals;
   QObject::connect(&quitSignals, &QuitSignals::received, &form, &QWidget::close);

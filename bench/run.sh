@@ -11,7 +11,7 @@ if [ "${1:-}" = "--quick" ]; then minutes=1 cycle_seconds=5 clicks=20 cpu_second
 minutes=${MINUTES:-$minutes}
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j8 --target bench_cycle bench_cpu bench_latency bench_memory bench_roundtrip bench_plot bench_traffic_log boardpanel-sim boardpanel >/dev/null
+cmake --build "$build" -j8 --target bench_cycle bench_cpu bench_network bench_latency bench_memory bench_roundtrip bench_plot bench_traffic_log boardpanel-sim boardpanel >/dev/null
 startup_built=no
 if cmake --build "$build" -j8 --target bench_startup >/dev/null 2>&1; then startup_built=yes; fi
 
@@ -49,6 +49,9 @@ run cycle "$bin/bench_cycle" --seconds "$cycle_seconds"
 run cycle_bare "$bin/bench_cycle" --bare --seconds "$cycle_seconds"
 run cycle_hidden "$bin/bench_cycle" --hidden --seconds "$cycle_seconds"
 run cpu "$bin/bench_cpu" --seconds "$cpu_seconds"
+if command -v ser2net >/dev/null 2>&1; then
+  run network "$bin/bench_network" --runs 3 --seconds "$cpu_seconds"
+fi
 run latency "$bin/bench_latency" --clicks "$clicks"
 run roundtrip "$bin/bench_roundtrip"
 run plot "$bin/bench_plot" --rounds "$plot_rounds"

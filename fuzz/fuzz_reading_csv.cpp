@@ -1,14 +1,17 @@
 // The recording's rows for any status reply: read back by a CSV reader of its own (RFC 4180),
-// every row must hold exactly the seventeen fields of the header, each the text the panel shows,
-// in UTF-8, ended by the one CR LF; and the plot's sample of the reading must be its values.
+// every row must hold exactly the fields of the header, one per column, each the text the panel
+// shows, in UTF-8, ended by the one CR LF; its JSON must be one object of the same columns; and the
+// plot's sample of the reading must be its values.
 
 #include "fuzz/fuzz_support.h"
 
-#include "panel/core/number_format.h"
 #include "panel/core/reading_csv.h"
+#include "panel/core/reading_json.h"
 #include "panel/core/reading_history.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -69,12 +72,10 @@ void checkRow(QStringView reply) {
   FUZZ_CHECK(text.toUtf8() == bytes, "row is not UTF-8 for reply " + show(reply));
   QStringList fields;
   FUZZ_CHECK(readRecord(text, &fields), "row " + show(text) + " is not one CSV record (reply " + show(reply) + ")");
-  const QStringList expected{
-      QStringLiteral("2026-12-22T13:04:05.067+09:00"), r->date, r->time, r->outputHex, r->inputHex,
-      numfmt::integer(r->captureA), numfmt::integer(r->captureB), frequencyText(r->captureA),
-      dutyText(r->captureA, r->captureB), numfmt::integer(r->ad[0]), numfmt::integer(r->ad[1]),
-      numfmt::integer(r->ad[2]), numfmt::integer(r->ad[3]), voltsText(r->ad[0]), voltsText(r->ad[1]),
-      voltsText(r->ad[2]), voltsText(r->ad[3])};
+  QStringList expected;
+  for (const csv::Column &column : csv::columns())
+    expected.append(column.text(at, *r));
+  FUZZ_CHECK(expected.first() == QStringLiteral("2026-12-22T13:04:05.067+09:00"), "the computer's time comes first");
   // A column can cut a surrogate pair in two (never in a reply from the board: code page 932 has
   // no such characters); UTF-8 cannot hold the half, which is written as Qt writes it.
   QStringList asUtf8;
@@ -85,6 +86,13 @@ void checkRow(QStringView reply) {
   QStringList header;
   FUZZ_CHECK(readRecord(QString::fromLatin1(csv::header()), &header) && header.size() == expected.size(),
              "header and row differ in length");
+
+  // The published form of the same reading: one JSON object, a member per column.
+  QJsonParseError error;
+  const QJsonDocument published = QJsonDocument::fromJson(json::reading(at, *r), &error);
+  FUZZ_CHECK(error.error == QJsonParseError::NoError && published.isObject() &&
+                 published.object().size() == expected.size(),
+             "the JSON of reply " + show(reply) + " is not one object of every column");
 
   const PlotSample s = plotSample(1.5, *r);
   for (int k = 0; k < 4; ++k)

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 seconds=${FUZZ_SECONDS:-20}
-targets=${FUZZ_TARGETS:-"fuzz_status_decoder fuzz_field_reader fuzz_timer_reader fuzz_number_format fuzz_codepage fuzz_reading_csv fuzz_local_file_name"}
+targets=${FUZZ_TARGETS:-"fuzz_status_decoder fuzz_field_reader fuzz_timer_reader fuzz_number_format fuzz_codepage fuzz_reading_csv fuzz_local_file_name fuzz_telnet"}
 build="$root/build-fuzz"
 export CXX=clang++-14
 

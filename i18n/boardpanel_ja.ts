@@ -64,6 +64,49 @@
     </message>
 </context>
 <context>
+    <name>BrokerUrl</name>
+    <message>
+        <source>The topic prefix &apos;%1&apos; holds &apos;%2&apos;, which MQTT keeps for subscriptions.</source>
+        <translation>トピックの接頭辞「%1」に「%2」が含まれています。この文字は MQTT では購読用に予約されています。</translation>
+    </message>
+    <message>
+        <source>The topic prefix &apos;%1&apos; holds a character that does not belong in a topic.</source>
+        <translation>トピックの接頭辞「%1」に、トピックに使えない文字が含まれています。</translation>
+    </message>
+    <message>
+        <source>Give the broker as mqtt://[USER@]HOST[:PORT]/PREFIX or mqtts://...</source>
+        <translation>ブローカーは mqtt://[USER@]HOST[:PORT]/PREFIX または mqtts://... の形で指定してください。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a broker URL. %2</source>
+        <translation>「%1」はブローカーの URL ではありません。%2</translation>
+    </message>
+    <message>
+        <source>Unknown scheme &apos;%1&apos;. %2</source>
+        <translation>「%1」は不明なスキームです。%2</translation>
+    </message>
+    <message>
+        <source>A password does not belong in the URL, where others can read it: put it in a file and give the file with --mqtt-password-file.</source>
+        <translation>URL は他の人からも見えるため、パスワードを含めることはできません。パスワードはファイルに書き、そのファイルを --mqtt-password-file で指定してください。</translation>
+    </message>
+    <message>
+        <source>The user name before &apos;@&apos; is empty.</source>
+        <translation>「@」の前のユーザー名が空です。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a host name or address.</source>
+        <translation>「%1」はホスト名でもアドレスでもありません。</translation>
+    </message>
+    <message>
+        <source>The URL names no host. %1</source>
+        <translation>URL にホストがありません。%1</translation>
+    </message>
+    <message>
+        <source>The port &apos;%1&apos; is not a number from 1 to 65535.</source>
+        <translation>ポート「%1」は 1 から 65535 までの数ではありません。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>%1: %2
@@ -74,10 +117,6 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Monitor and control panel for the board on a serial line.</source>
         <translation>シリアル接続したボードのモニター兼操作パネルです。</translation>
-    </message>
-    <message>
-        <source>Put PORT into the port chooser instead of COM1: COM1 to COM10, a device name such as ttyUSB0, or a path such as /dev/ttyUSB0.</source>
-        <translation>ポート欄に COM1 の代わりに PORT を入れます。COM1〜COM10、ttyUSB0 のようなデバイス名、/dev/ttyUSB0 のようなパスが使えます。</translation>
     </message>
     <message>
         <source>Press Start once the window is up.</source>
@@ -190,12 +229,48 @@ Try &apos;%1 --help&apos; for more information.</source>
 </translation>
     </message>
     <message>
+        <source>Publish every reading to the MQTT broker at URL: mqtt://[USER@]HOST[:PORT]/PREFIX, or mqtts://... for TLS.</source>
+        <translation>すべての測定値を URL の MQTT ブローカーに送信します。URL は mqtt://[USER@]HOST[:PORT]/PREFIX、TLS では mqtts://... です。</translation>
+    </message>
+    <message>
+        <source>Log in to the broker with the password on the first line of FILE.</source>
+        <translation>FILE の 1 行目のパスワードでブローカーにログインします。</translation>
+    </message>
+    <message>
+        <source>Publish with MQTT QoS 0 (at most once, the default) or 1 (at least once).</source>
+        <translation>MQTT の QoS 0 (最大 1 回、既定) または 1 (最低 1 回) で送信します。</translation>
+    </message>
+    <message>
+        <source>--mqtt-password-file and --mqtt-qos need --mqtt URL.</source>
+        <translation>--mqtt-password-file と --mqtt-qos には --mqtt URL が必要です。</translation>
+    </message>
+    <message>
+        <source>--mqtt: %1</source>
+        <translation>--mqtt: %1</translation>
+    </message>
+    <message>
+        <source>--mqtt-qos must be 0 or 1, not &apos;%1&apos;.</source>
+        <translation>--mqtt-qos には 0 か 1 を指定してください (「%1」は使えません)。</translation>
+    </message>
+    <message>
+        <source>A password needs a user name: give it in the URL as mqtt://USER@HOST/...</source>
+        <translation>パスワードにはユーザー名が必要です。URL に mqtt://USER@HOST/... の形で指定してください。</translation>
+    </message>
+    <message>
+        <source>Put PORT into the port chooser instead of COM1: COM1 to COM10, a device name such as ttyUSB0, a path such as /dev/ttyUSB0, or a port shared over the network such as rfc2217://pi:7217 or socket://pi:4001.</source>
+        <translation>ポート欄に COM1 の代わりに PORT を入れます。COM1〜COM10、ttyUSB0 のようなデバイス名、/dev/ttyUSB0 のようなパス、rfc2217://pi:7217 や socket://pi:4001 のようなネットワーク上のポートが使えます。</translation>
+    </message>
+    <message>
         <source>Write every command sent and reply received into FILE from the first command on. An existing file is appended to.</source>
         <translation>最初のコマンドから、送信したコマンドと受信した応答をすべて FILE に書きます。既存のファイルには追記します。</translation>
     </message>
     <message>
         <source>Open the traffic log with the window.</source>
         <translation>起動時に通信ログも開きます。</translation>
+    </message>
+    <message>
+        <source>The file for --log is empty: give its name.</source>
+        <translation>--log のファイル名が空です。名前を指定してください。</translation>
     </message>
 </context>
 <context>
@@ -207,6 +282,96 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Stop polling</source>
         <translation>ポーリングを停止します</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkLine</name>
+    <message>
+        <source>baud rate</source>
+        <translation>通信速度</translation>
+    </message>
+    <message>
+        <source>data bits</source>
+        <translation>データビット</translation>
+    </message>
+    <message>
+        <source>parity</source>
+        <translation>パリティ</translation>
+    </message>
+    <message>
+        <source>stop bits</source>
+        <translation>ストップビット</translation>
+    </message>
+    <message>
+        <source>flow control</source>
+        <translation>フロー制御</translation>
+    </message>
+    <message>
+        <source>%1: connecting was stopped</source>
+        <translation>%1: 接続を中止しました</translation>
+    </message>
+    <message>
+        <source>%1: cannot connect while the window is closing</source>
+        <translation>%1: ウィンドウを閉じている間は接続できません</translation>
+    </message>
+    <message>
+        <source>%1: the server closed the connection at once: %2</source>
+        <translation>%1: サーバーがすぐに接続を切断しました: %2</translation>
+    </message>
+    <message>
+        <source>%1: the connection was lost (the server went away or the network is down)</source>
+        <translation>%1: 接続が切れました (サーバーが止まったか、ネットワークが切断されています)</translation>
+    </message>
+    <message>
+        <source>%1: the host %2 is not known (check its name, or use its address)</source>
+        <translation>%1: ホスト %2 が見つかりません (名前を確かめるか、アドレスを指定してください)</translation>
+    </message>
+    <message>
+        <source>%1: nothing answers on port %2 of %3 (connection refused)</source>
+        <translation>%1: %3 のポート %2 で待ち受けているものがありません (接続を拒否されました)</translation>
+    </message>
+    <message>
+        <source>%1: the server closed the connection at once</source>
+        <translation>%1: サーバーがすぐに接続を切断しました</translation>
+    </message>
+    <message>
+        <source>%1: %2 cannot be reached (%3)</source>
+        <translation>%1: %2 に届きません (%3)</translation>
+    </message>
+    <message>
+        <source>%1: cannot connect (%2)</source>
+        <translation>%1: 接続できません (%2)</translation>
+    </message>
+    <message>
+        <source>%1: no answer from %2 within %3 s</source>
+        <translation>%1: %2 から %3 秒以内に応答がありません</translation>
+    </message>
+    <message>
+        <source>%1: the server does not speak RFC 2217 (for a raw TCP port use socket://%2:%3)</source>
+        <translation>%1: サーバーが RFC 2217 に対応していません (生の TCP ポートには socket://%2:%3 を指定してください)</translation>
+    </message>
+    <message>
+        <source>%1: the server did not confirm the %2 within %3 s</source>
+        <translation>%1: サーバーが %3 秒以内に%2の設定を確認しませんでした</translation>
+    </message>
+    <message>
+        <source>%1: the server refused to set the serial line (RFC 2217); for a raw TCP port use socket://%2:%3</source>
+        <translation>%1: サーバーがシリアル回線の設定 (RFC 2217) を拒否しました。生の TCP ポートには socket://%2:%3 を指定してください</translation>
+    </message>
+    <message>
+        <source>%1: the server set the %2 to %3 instead of %4</source>
+        <translation>%1: サーバーは%2を %4 ではなく %3 に設定しました</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordFile</name>
+    <message>
+        <source>Cannot read the password file %1: %2</source>
+        <translation>パスワードファイル %1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>The password file %1 holds no password on its first line.</source>
+        <translation>パスワードファイル %1 の 1 行目にパスワードがありません。</translation>
     </message>
 </context>
 <context>
@@ -238,6 +403,10 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Recording</source>
         <translation>記録</translation>
+    </message>
+    <message>
+        <source>Publishing</source>
+        <translation>ブローカーへの送信</translation>
     </message>
 </context>
 <context>
@@ -373,6 +542,50 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>%1: no such port</source>
         <translation>%1: ポートがありません</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names no port: %2</source>
+        <translation>「%1」はポート名ではありません: %2</translation>
+    </message>
+    <message>
+        <source>unknown kind of port &quot;%1://&quot; (use rfc2217:// or socket://)</source>
+        <translation>「%1://」という種類のポートはありません (rfc2217:// か socket:// を指定してください)</translation>
+    </message>
+    <message>
+        <source>the IPv6 address has no closing &quot;]&quot;</source>
+        <translation>IPv6 アドレスを閉じる「]」がありません</translation>
+    </message>
+    <message>
+        <source>a port number must follow the address, as in rfc2217://[::1]:7217</source>
+        <translation>アドレスの後にポート番号が必要です (例: rfc2217://[::1]:7217)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv6 address</source>
+        <translation>「%1」は IPv6 アドレスではありません</translation>
+    </message>
+    <message>
+        <source>an IPv6 address goes in brackets, as in rfc2217://[::1]:7217</source>
+        <translation>IPv6 アドレスは [ ] で囲んでください (例: rfc2217://[::1]:7217)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a host name or address</source>
+        <translation>「%1」はホスト名でもアドレスでもありません</translation>
+    </message>
+    <message>
+        <source>the host is missing (write it as %1://HOST:PORT)</source>
+        <translation>ホストがありません (%1://ホスト:ポート の形で指定してください)</translation>
+    </message>
+    <message>
+        <source>the port number is missing (write it as %1://HOST:PORT)</source>
+        <translation>ポート番号がありません (%1://ホスト:ポート の形で指定してください)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a port number</source>
+        <translation>「%1」はポート番号ではありません</translation>
+    </message>
+    <message>
+        <source>port %1 is out of range (1 to 65535)</source>
+        <translation>ポート %1 は範囲外です (1〜65535)</translation>
     </message>
 </context>
 <context>
@@ -607,20 +820,20 @@ start: choose another N with --com, or make no link with --no-link.</source>
 <context>
     <name>TrafficLogFile</name>
     <message>
-        <source>Cannot write the traffic log %1: %2</source>
-        <translation>通信ログ %1 に書き込めません: %2</translation>
-    </message>
-    <message>
-        <source>The traffic log %1 stopped: %2</source>
-        <translation>通信ログ %1 への書き込みを止めました: %2</translation>
-    </message>
-    <message>
         <source>it is a device, not a file</source>
         <translation>ファイルではなくデバイスです</translation>
     </message>
     <message>
         <source>it is a pipe that no program reads</source>
         <translation>どのプログラムも読んでいないパイプです</translation>
+    </message>
+    <message>
+        <source>Cannot write the traffic log %1: %2</source>
+        <translation>通信ログ %1 に書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>The traffic log %1 stopped: %2</source>
+        <translation>通信ログ %1 への書き込みを止めました: %2</translation>
     </message>
 </context>
 <context>
@@ -708,6 +921,83 @@ start: choose another N with --com, or make no link with --no-link.</source>
     <message>
         <source>Traffic Log</source>
         <translation>通信ログ</translation>
+    </message>
+</context>
+<context>
+    <name>publish::MqttPublisher</name>
+    <message>
+        <source>The MQTT library could not be started.</source>
+        <translation>MQTT ライブラリを開始できません。</translation>
+    </message>
+    <message>
+        <source>The broker&apos;s host %1 was not found: %2</source>
+        <translation>ブローカーのホスト %1 が見つかりません: %2</translation>
+    </message>
+    <message>
+        <source>the broker does not speak this version of MQTT</source>
+        <translation>ブローカーがこの版の MQTT に対応していません</translation>
+    </message>
+    <message>
+        <source>the broker rejected the client&apos;s name</source>
+        <translation>ブローカーがクライアント名を拒否しました</translation>
+    </message>
+    <message>
+        <source>the broker is not available</source>
+        <translation>ブローカーが利用できません</translation>
+    </message>
+    <message>
+        <source>wrong user name or password</source>
+        <translation>ユーザー名またはパスワードが違います</translation>
+    </message>
+    <message>
+        <source>not authorised (a wrong user name or password, or a user the broker does not let in)</source>
+        <translation>許可されていません (ユーザー名またはパスワードが違うか、ブローカーがこのユーザーを受け付けません)</translation>
+    </message>
+    <message>
+        <source>The broker refused the login: %1.</source>
+        <translation>ブローカーがログインを拒否しました: %1。</translation>
+    </message>
+    <message>
+        <source>The broker did not answer within %1 s.</source>
+        <translation>ブローカーから %1 秒以内に応答がありません。</translation>
+    </message>
+    <message>
+        <source>The secure connection failed: the broker&apos;s certificate is not trusted or not made out to %1, or the broker does not speak TLS on port %2.</source>
+        <translation>暗号化接続に失敗しました。ブローカーの証明書が信頼されていないか %1 宛てではありません。または、ブローカーがポート %2 で TLS を使っていません。</translation>
+    </message>
+    <message>
+        <source>The broker stopped answering.</source>
+        <translation>ブローカーが応答しなくなりました。</translation>
+    </message>
+    <message>
+        <source>The connection to the broker was lost.</source>
+        <translation>ブローカーとの接続が切断されました。</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the broker: %1.</source>
+        <translation>ブローカーに接続できません: %1。</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>接続中</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>接続済み</translation>
+    </message>
+    <message>
+        <source>%1 Trying again in %2 s.</source>
+        <translation>%1 %2 秒後に再接続します。</translation>
+    </message>
+    <message>
+        <source>Broker %1: %2</source>
+        <translation>ブローカー %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n reading(s) not published)</source>
+        <translation>
+            <numerusform>(送信できなかった測定値 %n 件)</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

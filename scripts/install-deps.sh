@@ -15,6 +15,10 @@ packages=(
   xvfb xdotool x11-utils python3  # the real-window test
   minicom                         # a terminal program beside the panel, in the lock tests
   dpkg-dev scdoc lintian appstream  # the Debian package: build flags, man pages, its checks
+  libmosquitto-dev                # publishing to an MQTT broker (the run-time libmosquitto1 follows)
+  mosquitto mosquitto-clients     # the broker and its clients, for the publishing tests
+  openssl                         # the TLS test makes its own certificates
+  ser2net                         # the network ports' tests: a board shared over TCP
 )
 if [[ "${1:-}" == "--screen" ]]; then
   packages+=(imagemagick)
@@ -34,3 +38,8 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Debian starts ser2net as a service that shares this machine's serial ports on localhost. The
+# tests run ser2net of their own; a service that was not there before is not left running.
+if [[ " ${missing[*]} " == *" ser2net "* ]] && command -v systemctl >/dev/null; then
+  $sudo systemctl disable --now ser2net >/dev/null 2>&1 || true
+fi

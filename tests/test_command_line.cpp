@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "link/io/port_lock.h"
+#include "panel/core/reading_csv.h"
 #include "tests/support/sim_process.h"
 
 using commandline::Outcome;
@@ -40,10 +41,18 @@ QString programPath(const QString &program) { return program == "sim" ? boardpan
 class TestCommandLine : public QObject {
   Q_OBJECT
 
+  QTemporaryDir passwords_;
+
 private slots:
   void initTestCase() {
     QCoreApplication::setApplicationName("boardpanel");
     QCoreApplication::setApplicationVersion("1.2.3");
+    const std::pair<const char *, QByteArray> files[] = {
+        {"password", "open sesame\nsecond line\n"}, {"crlf", "open sesame\r\n"}, {"empty", "\n"}};
+    for (const auto &[name, text] : files) {
+      QFile file(passwords_.filePath(QLatin1String(name)));
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    }
   }
 
   void argumentsGiveTheirOutcome_data() {
@@ -167,8 +176,89 @@ private slots:
     QCOMPARE(outcome.action, Outcome::Action::Run);
     QCOMPARE(outcome.options.logFile, logFile);
     QCOMPARE(outcome.options.logWindow, logWindow);
-    const Outcome missing = commandline::parsePanelArguments({"boardpanel", "--log"});
-    QCOMPARE(missing.action, Outcome::Action::Fail);
+    for (const QStringList &wrong : {QStringList{"--log"}, QStringList{"--log="}, QStringList{"--log", "a", "--log", "b"}})
+      QCOMPARE(commandline::parsePanelArguments(QStringList{"boardpanel"} + wrong).action, Outcome::Action::Fail);
+  }
+
+  // A broker that cannot be used is refused before any window, with the reason.
+  void brokerOptionsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");  // {dir} stands for a folder of password files
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no host") << QStringList{"--mqtt", "mqtt:///lab"} << "names no host";
+    QTest::newRow("no host before the port") << QStringList{"--mqtt", "mqtt://:1883/lab"} << "names no host";
+    QTest::newRow("no host after the user") << QStringList{"--mqtt", "mqtt://bob@/lab"} << "names no host";
+    QTest::newRow("port 0") << QStringList{"--mqtt", "mqtt://broker:0/lab"} << "port '0'";
+    QTest::newRow("port too big") << QStringList{"--mqtt", "mqtt://broker:65536/lab"} << "port '65536'";
+    QTest::newRow("port not a number") << QStringList{"--mqtt", "mqtt://broker:mqtt/lab"} << "port 'mqtt'";
+    QTest::newRow("empty port") << QStringList{"--mqtt", "mqtts://broker:/lab"} << "port ''";
+    QTest::newRow("unknown scheme") << QStringList{"--mqtt", "http://broker/lab"} << "Unknown scheme 'http'";
+    QTest::newRow("websocket scheme") << QStringList{"--mqtt", "ws://broker/lab"} << "Unknown scheme 'ws'";
+    QTest::newRow("no scheme") << QStringList{"--mqtt", "broker:1883"} << "not a broker URL";
+    QTest::newRow("password in the URL") << QStringList{"--mqtt", "mqtt://bob:hunter2@broker/lab"} << "--mqtt-password-file";
+    QTest::newRow("empty password in the URL") << QStringList{"--mqtt", "mqtt://bob:@broker/lab"} << "--mqtt-password-file";
+    QTest::newRow("empty user") << QStringList{"--mqtt", "mqtt://@broker/lab"} << "user name";
+    QTest::newRow("blank in the host") << QStringList{"--mqtt", "mqtt://my broker/lab"} << "not a host name";
+    QTest::newRow("IPv6 without its bracket") << QStringList{"--mqtt", "mqtt://[::1/lab"} << "not a host name";
+    QTest::newRow("wildcard in the prefix") << QStringList{"--mqtt", "mqtt://broker/lab/#"} << "'#'";
+    QTest::newRow("plus in the prefix") << QStringList{"--mqtt", "mqtt://broker/+/bench"} << "'+'";
+    QTest::newRow("query") << QStringList{"--mqtt", "mqtt://broker/lab?x=1"} << "does not belong in a topic";
+    QTest::newRow("QoS 2") << QStringList{"--mqtt", "mqtt://broker/lab", "--mqtt-qos", "2"} << "0 or 1, not '2'";
+    QTest::newRow("QoS without a broker") << QStringList{"--mqtt-qos", "1"} << "need --mqtt";
+    QTest::newRow("password file without a broker") << QStringList{"--mqtt-password-file", "{dir}/password"} << "need --mqtt";
+    QTest::newRow("password file without a user") << QStringList{"--mqtt", "mqtt://broker/lab", "--mqtt-password-file", "{dir}/password"} << "user name";
+    QTest::newRow("missing password file") << QStringList{"--mqtt", "mqtt://bob@broker/lab", "--mqtt-password-file", "{dir}/none"} << "{dir}/none";
+    QTest::newRow("empty password file") << QStringList{"--mqtt", "mqtt://bob@broker/lab", "--mqtt-password-file", "{dir}/empty"} << "holds no password";
+  }
+
+  void brokerOptionsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    arguments.replaceInStrings("{dir}", passwords_.path());
+    reason.replace("{dir}", passwords_.path());
+    const Outcome outcome = commandline::parsePanelArguments(QStringList{"boardpanel"} + arguments);
+    QCOMPARE(outcome.action, Outcome::Action::Fail);
+    QCOMPARE(outcome.exitCode, commandline::UsageError);
+    QVERIFY2(outcome.text.contains(reason), qPrintable(outcome.text));
+    for (const char *secret : {"hunter2", "sesame"})
+      QVERIFY2(!outcome.text.contains(QLatin1String(secret)), qPrintable(outcome.text));
+  }
+
+  void brokerOptionsRead_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("url");  // as the menu shows it
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("qos");
+    QTest::addColumn<QByteArray>("password");
+    QTest::newRow("none") << QStringList{} << "" << false << "" << 0 << QByteArray();
+    QTest::newRow("host alone: port and prefix by default") << QStringList{"--mqtt", "mqtt://broker"} << "mqtt://broker:1883/boardpanel" << false << "broker" << 0 << QByteArray();
+    QTest::newRow("TLS by default on 8883") << QStringList{"--mqtt=mqtts://bob@broker.lab.example/bench3"} << "mqtts://bob@broker.lab.example:8883/bench3" << true << "broker.lab.example" << 0 << QByteArray();
+    QTest::newRow("port, levels, a slash at the end") << QStringList{"--mqtt", "MQTT://10.0.0.5:1884/lab/bench3/"} << "mqtt://10.0.0.5:1884/lab/bench3" << false << "10.0.0.5" << 0 << QByteArray();
+    QTest::newRow("IPv6") << QStringList{"--mqtt", "mqtt://[::1]:1999/x"} << "mqtt://[::1]:1999/x" << false << "::1" << 0 << QByteArray();
+    QTest::newRow("QoS 1") << QStringList{"--mqtt", "mqtt://broker/lab", "--mqtt-qos", "1"} << "mqtt://broker:1883/lab" << false << "broker" << 1 << QByteArray();
+    QTest::newRow("password file") << QStringList{"--mqtt-password-file", "{dir}/password", "--mqtt", "mqtt://bob@broker/lab"} << "mqtt://bob@broker:1883/lab" << false << "broker" << 0 << QByteArray("open sesame");
+    QTest::newRow("password file with CR LF") << QStringList{"--mqtt", "mqtt://bob@broker/lab", "--mqtt-password-file", "{dir}/crlf"} << "mqtt://bob@broker:1883/lab" << false << "broker" << 0 << QByteArray("open sesame");
+  }
+
+  void brokerOptionsRead() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, url);
+    QFETCH(bool, tls);
+    QFETCH(QString, host);
+    QFETCH(int, qos);
+    QFETCH(QByteArray, password);
+    arguments.replaceInStrings("{dir}", passwords_.path());
+    const Outcome outcome = commandline::parsePanelArguments(QStringList{"boardpanel"} + arguments);
+    QCOMPARE(outcome.action, Outcome::Action::Run);
+    QCOMPARE(outcome.options.broker.has_value(), !url.isEmpty());
+    if (!outcome.options.broker)
+      return;
+    const publish::BrokerSettings &broker = *outcome.options.broker;
+    QCOMPARE(broker.url.text(), url);
+    QCOMPARE(broker.url.tls, tls);
+    QCOMPARE(broker.url.host, host);
+    QCOMPARE(broker.qos, qos);
+    QCOMPARE(broker.password, password);
   }
 
   // The real programs, with no display and no platform chosen: a window would abort the panel.
@@ -186,6 +276,7 @@ private slots:
     QTest::newRow("version") << "panel" << QStringList{"--version"} << "C.UTF-8" << 0 << "boardpanel 1.0.0" << "";
     QTest::newRow("unknown option") << "panel" << QStringList{"--frobnicate"} << "C.UTF-8" << 2 << "" << "frobnicate";
     QTest::newRow("missing value") << "panel" << QStringList{"--start", "--port"} << "C.UTF-8" << 2 << "" << "'--port'";
+    QTest::newRow("password in the broker's URL") << "panel" << QStringList{"--mqtt", "mqtt://bob:pw@broker/lab"} << "C.UTF-8" << 2 << "" << "--mqtt-password-file";
     QTest::newRow("simulated board's help") << "sim" << QStringList{"--help"} << "C.UTF-8" << 0 << "Make no COM link." << "";
     QTest::newRow("simulated board's help in Japanese") << "sim" << QStringList{"--help"} << "ja_JP.UTF-8" << 0 << "COM リンクを作りません。" << "";
     QTest::newRow("simulated board's mistake in Japanese") << "sim" << QStringList{"--seed", "x"} << "ja_JP.UTF-8" << 2 << "" << "--seed には整数を指定してください";
@@ -303,7 +394,7 @@ private slots:
       QCOMPARE(lines.count(lines.front()), 1);  // one header
       QVERIFY(lines.front().startsWith("computer_time,board_date,board_time,output_port"));
       for (qsizetype i = 1; i < lines.size(); ++i)
-        QCOMPARE(lines.at(i).count(','), 16);
+        QCOMPARE(static_cast<std::size_t>(lines.at(i).count(',')) + 1, csv::columns().size());
       rowsBefore = lines.size();
     }
     // One row per reply: never more rows than polls.

@@ -1,7 +1,8 @@
 // The plot and the recording in the real panel window (offscreen), with the simulated board on
 // a real pseudo-terminal: the trace follows the board, every decoded reply is one row, a file
 // that cannot be written stops the recording with a message while the polling goes on, and the
-// ways the user reaches both (the context menu, Ctrl+G, Ctrl+R and the file dialog).
+// ways the user reaches both (the context menu, Ctrl+G, Ctrl+R and the file dialog); the broker's
+// entry in the menu, against a real broker that goes away while polling.
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,6 +18,7 @@
 #include "panel/ui/design.h"
 #include "panel/ui/plot_window.h"
 #include "panel/core/reading_csv.h"
+#include "tests/support/broker_process.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/panel_driver.h"
 #include "tests/support/sim_process.h"
@@ -66,6 +68,7 @@ private slots:
   void contextMenuOnTheWindow();
   void ctrlRAsksForAFileWhilePollingGoesOn();
   void writesNoFileUnlessAsked();
+  void brokerEntryFollowsTheConnection();
 };
 
 void TestPlotAndRecord::cleanup() {
@@ -158,7 +161,7 @@ void TestPlotAndRecord::everyDecodedReplyIsOneRow() {
   // The last row holds what the boxes show.
   const Form1Controls &c = panel.form.controls();
   const QList<QByteArray> last = written.back().split(',');
-  QCOMPARE(last.size(), qsizetype(17));
+  QCOMPARE(static_cast<std::size_t>(last.size()), csv::columns().size());
   const QStringList boxes{c.Text1[1]->text(), c.Text1[0]->text(), c.Text10[0]->text(), c.Text10[1]->text(),
                           c.Text11[0]->text(), c.Text11[1]->text(), c.Text2[0]->text(), c.Text2[1]->text(),
                           c.Text2[2]->text(), c.Text2[3]->text(), c.Text3[0]->text(), c.Text3[1]->text(),
@@ -323,6 +326,44 @@ void TestPlotAndRecord::writesNoFileUnlessAsked() {
   }
   qputenv("HOME", savedHome);
   QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestPlotAndRecord::brokerEntryFollowsTheConnection() {
+  BrokerProcess broker;
+  QVERIFY(broker.start());
+  SimProcess sim({"--fast", "--no-link"});
+  QVERIFY(sim.start());
+  PanelDriver panel;
+  panel.choosePort(sim.device());
+  const QString url = QStringLiteral("mqtt://127.0.0.1:%1/menu").arg(broker.port());
+  publish::MqttPublisher publisher({*publish::parseBrokerUrl(url).url, {}, 0});
+  panel.form.publishTo(publisher);
+  PlotAndRecord &extras = panel.form.plotAndRecord();
+  const QAction &entry = extras.brokerAction();
+  QTRY_COMPARE(entry.text(), QStringLiteral("Broker %1: connected").arg(url.chopped(5) + QStringLiteral("/menu")));
+
+  // The broker goes while polling: the entry says why and when it tries again, a note says it
+  // once, and the RX box goes on showing the board's replies.
+  QString entryWhileAway, rxWhileAway;
+  int pollsWhenNoted = 0;
+  panel.at(300, [&] { broker.stop(); });
+  panel.once(400, [&] { return extras.message() != nullptr; }, [&] {
+    entryWhileAway = entry.text();
+    pollsWhenNoted = polls(sim);
+    panel.once(300, [&] { return polls(sim) > pollsWhenNoted + 3; }, [&] {
+      rxWhileAway = panel.rx();
+      panel.form.controls().Command3->click();
+    });
+  });
+  panel.pressStart();
+  QVERIFY2(entryWhileAway.contains(QStringLiteral("connection to the broker was lost")) &&
+               entryWhileAway.contains(QStringLiteral("Trying again in")),
+           qPrintable(entryWhileAway));
+  QVERIFY2(rxWhileAway.startsWith(QStringLiteral(":R")), qPrintable(rxWhileAway));
+  QVERIFY(extras.message());
+  QCOMPARE(extras.message()->windowTitle(), QStringLiteral("Publishing"));
+  QVERIFY(!extras.message()->isModal());
+  QCOMPARE(extras.message()->text(), QStringLiteral("The connection to the broker was lost."));
 }
 
 QTEST_MAIN(TestPlotAndRecord)

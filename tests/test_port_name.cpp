@@ -239,6 +239,97 @@ private slots:
     QVERIFY2(port.error.contains(QStringLiteral("names no port")), qPrintable(port.error));
   }
 
+  // A port shared over the network: never a COMn by its trailing number, never a device.
+  void urlsNameNetworkPorts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("transport");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("shown");
+    const int rfc = int(portname::Transport::Rfc2217);
+    const int raw = int(portname::Transport::RawTcp);
+    QTest::newRow("RFC 2217 by name") << "rfc2217://pi:7217" << rfc << "pi" << 7217 << "rfc2217://pi:7217";
+    QTest::newRow("raw TCP by name") << "socket://lab-server.local:4001" << raw << "lab-server.local" << 4001
+                                     << "socket://lab-server.local:4001";
+    QTest::newRow("IPv4") << "rfc2217://192.168.1.20:2000" << rfc << "192.168.1.20" << 2000
+                          << "rfc2217://192.168.1.20:2000";
+    QTest::newRow("IPv6 in brackets") << "rfc2217://[::1]:7217" << rfc << "::1" << 7217 << "rfc2217://[::1]:7217";
+    QTest::newRow("full IPv6") << "socket://[fe80::1:2ff:fe03:4]:1" << raw << "fe80::1:2ff:fe03:4" << 1
+                               << "socket://[fe80::1:2ff:fe03:4]:1";
+    QTest::newRow("scheme in capitals, blanks around")
+        << "  RFC2217://pi:07217 " << rfc << "pi" << 7217 << "RFC2217://pi:07217";
+    QTest::newRow("highest port") << "socket://pi:65535" << raw << "pi" << 65535 << "socket://pi:65535";
+  }
+
+  void urlsNameNetworkPorts() {
+    QFETCH(QString, text);
+    QFETCH(int, transport);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, shown);
+    const portname::Resolved resolved = portname::resolve(text);
+    QCOMPARE(resolved.error, QString());
+    QCOMPARE(int(resolved.transport), transport);
+    QCOMPARE(resolved.host, host);
+    QCOMPARE(int(resolved.tcpPort), port);
+    QCOMPARE(resolved.device, shown);
+  }
+
+  // Each says what is wrong; none is taken as COMn although most end in a number.
+  void malformedUrlsSayWhatIsWrong_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no port") << "rfc2217://pi"
+                             << "port number is missing";
+    QTest::newRow("colon without a port") << "socket://pi:"
+                                          << "port number is missing";
+    QTest::newRow("port zero") << "rfc2217://pi:0"
+                               << "out of range";
+    QTest::newRow("port beyond 65535") << "rfc2217://pi:65536"
+                                       << "out of range";
+    QTest::newRow("huge port") << "socket://pi:99999999999"
+                               << "out of range";
+    QTest::newRow("port not a number") << "rfc2217://pi:72a7"
+                                       << "not a port number";
+    QTest::newRow("negative port") << "rfc2217://pi:-7"
+                                   << "not a port number";
+    QTest::newRow("empty host") << "rfc2217://:7217"
+                                << "host is missing";
+    QTest::newRow("nothing after the scheme") << "socket://"
+                                              << "host is missing";
+    QTest::newRow("empty brackets") << "rfc2217://[]:7217"
+                                    << "host is missing";
+    QTest::newRow("unknown scheme") << "telnet://pi:7217"
+                                    << "unknown kind of port \"telnet://\"";
+    QTest::newRow("no scheme") << "://pi:7217"
+                               << "unknown kind of port";
+    QTest::newRow("IPv6 without brackets") << "rfc2217://::1:7217"
+                                           << "goes in brackets";
+    QTest::newRow("IPv6 without closing bracket") << "rfc2217://[::1:7217"
+                                                  << "closing";
+    QTest::newRow("not IPv6 in brackets") << "rfc2217://[pi]:7217"
+                                          << "not an IPv6 address";
+    QTest::newRow("IPv6 without port") << "rfc2217://[::1]"
+                                       << "port number is missing";
+    QTest::newRow("text after the brackets") << "rfc2217://[::1]7217"
+                                             << "must follow the address";
+    QTest::newRow("path after the port") << "rfc2217://pi:7217/x"
+                                         << "not a port number";
+    QTest::newRow("user in front of the host") << "rfc2217://me@pi:7217"
+                                               << "not a host name";
+    QTest::newRow("blank in the host") << "socket://my pi:7217"
+                                       << "not a host name";
+  }
+
+  void malformedUrlsSayWhatIsWrong() {
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    const portname::Resolved port = portname::resolve(text);
+    QCOMPARE(port.device, QString());
+    QVERIFY2(port.error.startsWith('"' + text + QStringLiteral("\" names no port: ")), qPrintable(port.error));
+    QVERIFY2(port.error.contains(reason), qPrintable(port.error));
+  }
+
   void aDevicePathIsUsedAsItStands() {
     QCOMPARE(portname::resolve(QStringLiteral(" /dev/ttyUSB0 ")).device, QStringLiteral("/dev/ttyUSB0"));
   }

@@ -20,6 +20,7 @@ class TestReadingCsv : public QObject {
 
 private slots:
   void header();
+  void columnsMakeHeaderAndRow();
   void rowOfAReply_data();
   void rowOfAReply();
   void computerTime_data();
@@ -33,6 +34,16 @@ void TestReadingCsv::header() {
   QCOMPARE(csv::header(), QByteArray("computer_time,board_date,board_time,output_port,input_port,capture_a,capture_b,"
                                      "frequency_khz,duty_percent,ad0_raw,ad1_raw,ad2_raw,ad3_raw,"
                                      "ad0_volts,ad1_volts,ad2_volts,ad3_volts\r\n"));
+}
+
+void TestReadingCsv::columnsMakeHeaderAndRow() {
+  const std::span<const csv::Column> columns = csv::columns();
+  const QList<QByteArray> names = csv::header().chopped(2).split(',');
+  QCOMPARE(static_cast<std::size_t>(names.size()), columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    QCOMPARE(names.at(static_cast<qsizetype>(i)), QByteArray(columns[i].name));
+  const StatusReading reading = *decodeStatus(u":R 05 A3 0010 0188 01FF 0200 0000 03FF 061222 172445\r");
+  QCOMPARE(static_cast<std::size_t>(csv::row(tokyoTime(), reading).split(',').size()), columns.size());
 }
 
 void TestReadingCsv::rowOfAReply_data() {

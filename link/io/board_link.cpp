@@ -6,7 +6,7 @@
 
 #include "link/protocol/codepage.h"
 #include "link/protocol/protocol.h"
-#include "link/io/serial_line.h"
+#include "link/io/line.h"
 #include "link/io/line_settings.h"
 #include "link/io/timing.h"
 
@@ -25,9 +25,14 @@ std::chrono::nanoseconds lineTime(qsizetype bytes) {
 
 } // namespace
 
-BoardLink::BoardLink(SerialLine &line, QObject *parent) : QObject(parent), line_(line) {
-  connect(&line_, &SerialLine::dataArrived, this, &BoardLink::onDataArrived);
-  connect(&line_, &SerialLine::lost, &wait_, &EventWait::wake);
+BoardLink::BoardLink(Line &line, QObject *parent) : QObject(parent) { use(line); }
+
+void BoardLink::use(Line &line) {
+  disconnect(arrived_);
+  disconnect(lost_);
+  line_ = &line;
+  arrived_ = connect(line_, &Line::dataArrived, this, &BoardLink::onDataArrived);
+  lost_ = connect(line_, &Line::lost, &wait_, &EventWait::wake);
 }
 
 void BoardLink::cancel() {
@@ -38,8 +43,8 @@ void BoardLink::cancel() {
 // Takes what has arrived. A board that streams without a CR cannot grow the reply past
 // LongestReply; bytes beyond it are dropped and counted, and the CR still ends the reply.
 bool BoardLink::collect(Collected &reply) {
-  while (line_.inBufferCount() > 0) {
-    const QByteArray chunk = line_.input(line::ReceiveBufferSize);
+  while (line_->inBufferCount() > 0) {
+    const QByteArray chunk = line_->input(line::ReceiveBufferSize);
     if (chunk.isEmpty())
       break;
     const qsizetype cr = chunk.indexOf('\r');
@@ -66,7 +71,7 @@ void BoardLink::onDataArrived() {
   if (collect(*collecting_))
     wait_.wake();
   else
-    line_.releaseHold();
+    line_->releaseHold();
 }
 
 // The stages of the wait for a reply of `replyBytes` to a command of `commandBytes`. Until shortly
@@ -81,27 +86,27 @@ const std::vector<BoardLink::Stage> &BoardLink::stagesFor(qsizetype commandBytes
   stages.clear();
   const bool worthIt = complete - timing::ReadResumeLead >= timing::ShortestUnwatched;
   if (worthIt && (repliesTrickle_ || ++sinceTrickleCheck_ >= TrickleCheckEvery)) {
-    line_.pauseReading();
+    line_->pauseReading();
     stages.push_back({QDeadlineTimer(complete - timing::ReadResumeLead, Qt::PreciseTimer), &BoardLink::watchAgain});
   }
-  line_.holdUntil(replyBytes);
+  line_->holdUntil(replyBytes);
   stages.push_back({QDeadlineTimer(complete + timing::ReplyHoldSlack, Qt::PreciseTimer), &BoardLink::takeWhatHasCome});
   return stages;
 }
 
 void BoardLink::watchAgain() {
-  repliesTrickle_ = line_.waitingInDriver() > 0;  // part of the reply came while unwatched
+  repliesTrickle_ = line_->waitingInDriver() > 0;  // part of the reply came while unwatched
   sinceTrickleCheck_ = 0;
-  line_.resumeReading();
+  line_->resumeReading();
 }
 
-void BoardLink::takeWhatHasCome() { line_.releaseHold(); }
+void BoardLink::takeWhatHasCome() { line_->releaseHold(); }
 
 // Sleeps until the reply's CR has come, `deadline` passes, the line is lost or the wait is
 // cancelled, moving through the stages as their moments pass.
 void BoardLink::await(Collected &reply, const std::vector<Stage> &stages, QDeadlineTimer deadline) {
   std::size_t stage = 0;
-  while (!reply.complete && !cancelled_ && line_.isOpen()) {
+  while (!reply.complete && !cancelled_ && line_->isOpen()) {
     const bool staged = stage < stages.size();
     const EventWait::Outcome outcome = wait_.until(staged ? std::min(stages[stage].end, deadline) : deadline);
     // Called from a handler inside this very wait, or on a thread without an event loop: no later
@@ -114,25 +119,25 @@ void BoardLink::await(Collected &reply, const std::vector<Stage> &stages, QDeadl
       continue;
     }
     if (outcome != EventWait::Outcome::Woken) {
-      line_.resumeReading();
+      line_->resumeReading();
       collect(reply);
       break;
     }
   }
-  line_.resumeReading();
+  line_->resumeReading();
 }
 
 QString BoardLink::SendCommand(const QString &command) {
-  if (!line_.isOpen())
+  if (!line_->isOpen())
     return {};
   const QByteArray &bytes = encoded(command);
   emit commandSent(command, bytes);
 
   Collected reply;
-  line_.discardPending();
+  line_->discardPending();
   const std::vector<Stage> &stages = stagesFor(bytes.size(), protocol::expectedReplyLength(command));
-  if (!line_.output(bytes)) {
-    line_.resumeReading();
+  if (!line_->output(bytes)) {
+    line_->resumeReading();
     return {};
   }
   const QDeadlineTimer deadline(timing::ReplyTimeout, Qt::PreciseTimer);
@@ -141,7 +146,7 @@ QString BoardLink::SendCommand(const QString &command) {
   collect(reply);
   await(reply, stages, deadline);
   collecting_ = nullptr;
-  if (!line_.isOpen())
+  if (!line_->isOpen())
     return {};
 
   const QString text = reply.complete ? codepage::decode(reply.bytes) : protocol::NoReply;
@@ -161,7 +166,7 @@ const QByteArray &BoardLink::encoded(const QString &command) {
 
 void BoardLink::pause(std::chrono::milliseconds interval) {
   const QDeadlineTimer deadline(interval, Qt::PreciseTimer);
-  while (!cancelled_ && line_.isOpen() && !deadline.hasExpired()) {
+  while (!cancelled_ && line_->isOpen() && !deadline.hasExpired()) {
     if (wait_.until(deadline) == EventWait::Outcome::Interrupted)
       cancelled_ = true;
   }

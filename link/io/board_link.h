@@ -9,13 +9,15 @@
 
 #include "link/io/event_wait.h"
 
-class SerialLine;
+class Line;
 
 class BoardLink : public QObject {
   Q_OBJECT
 
 public:
-  explicit BoardLink(SerialLine &line, QObject *parent = nullptr);
+  explicit BoardLink(Line &line, QObject *parent = nullptr);
+  // From now on the link talks to `line` (the polling loop's line for the port chosen last).
+  void use(Line &line);
 
   // Sends `command` (ending in CR) as exactly one line (protocol::encodeCommand) and returns
   // the reply line, CR included, with anything that came after the CR in the same read. The
@@ -24,7 +26,7 @@ public:
   // reply could have crossed the line at its speed, the line is kept quiet, so a reply that
   // trickles in wakes the thread about once. A reply without a CR in time becomes the
   // question-mark text. Empty when the port is not open (nothing sent, nothing reported), or
-  // when the line was lost while sending or waiting (SerialLine::errorString() says why).
+  // when the line was lost while sending or waiting (Line::errorString() says why).
   // Window events keep being handled while it waits.
   QString SendCommand(const QString &command);
 
@@ -59,7 +61,9 @@ private:
   const QByteArray &encoded(const QString &command);
   void await(Collected &reply, const std::vector<Stage> &stages, QDeadlineTimer deadline);
 
-  SerialLine &line_;
+  Line *line_ = nullptr;
+  QMetaObject::Connection arrived_;
+  QMetaObject::Connection lost_;
   EventWait wait_;
   std::vector<Stage> stages_;  // the transaction's, kept to be filled again by the next one
   Collected *collecting_ = nullptr;  // the reply under way; filled as bytes arrive

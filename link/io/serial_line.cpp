@@ -100,7 +100,7 @@ QString SerialLine::openFailureReason(QSerialPort::SerialPortError error, const 
   }
 }
 
-SerialLine::SerialLine(QObject *parent) : QObject(parent) {
+SerialLine::SerialLine(QObject *parent) : Line(parent) {
   connect(&port_, &QSerialPort::readyRead, this, &SerialLine::dataArrived);
   connect(&port_, &QSerialPort::errorOccurred, this, &SerialLine::onError);
 }

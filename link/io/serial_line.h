@@ -10,56 +10,56 @@
 // port and is announced by `lost`; errorString() says why then too.
 
 #include <QByteArray>
-#include <QObject>
 #include <QPointer>
 #include <QSerialPort>
 #include <QSocketNotifier>
 #include <QString>
 
-class SerialLine : public QObject {
+#include "link/io/line.h"
+
+class SerialLine : public Line {
   Q_OBJECT
 
 public:
   explicit SerialLine(QObject *parent = nullptr);
   ~SerialLine() override;
 
+  bool serves(const portname::Resolved &port) const override { return port.transport == portname::Transport::Serial; }
+  bool open(const portname::Resolved &port) override { return open(port.device); }
+
   // Opens `device` (a path such as /dev/ttyUSB0, or a system port name); a link is followed to
   // its device, which is what gets locked. False on failure: no such port, no permission, or
   // another program holds it (named where it can be).
   bool open(const QString &device);
-  void close();
-  bool isOpen() const;
+  void close() override;
+  bool isOpen() const override;
 
   // Drops what is waiting to go out and what has come in and not been taken.
-  void discardPending();
-  qint64 inBufferCount() const;
+  void discardPending() override;
+  qint64 inBufferCount() const override;
   // Hands every byte to the driver. False when the port is not open or the write failed; a
   // failed write loses the line (see `lost`).
-  bool output(const QByteArray &bytes);
-  QByteArray input(qint64 maxBytes);
+  bool output(const QByteArray &bytes) override;
+  QByteArray input(qint64 maxBytes) override;
 
   // Keeps the line quiet until `bytes` have come in: no dataArrived before then, so a reply
   // that cannot be complete sooner wakes the thread once instead of once for every byte or two
   // the board sends. releaseHold() ends it (call it when the reply could be complete, for a
   // board that sends fewer bytes). The driver keeps receiving meanwhile; nothing is lost. On
   // Unix this is the terminal's VMIN (at most 255 bytes); elsewhere the line is never held.
-  void holdUntil(int bytes);
-  void releaseHold();
+  void holdUntil(int bytes) override;
+  void releaseHold() override;
 
   // Stops watching the port for input until resumeReading(): while a reply cannot be complete
   // yet, arriving bytes then cost nothing at all, not even the kernel's check of the hold.
   // Bytes keep arriving in the driver. A lost line is noticed once reading resumes.
-  void pauseReading();
-  void resumeReading();
+  void pauseReading() override;
+  void resumeReading() override;
   // Bytes the driver holds that Qt has not read yet (0 where it cannot tell).
-  qint64 waitingInDriver() const;
+  qint64 waitingInDriver() const override;
 
   // Why the last open failed, or why the line was lost. Empty while all is well.
-  QString errorString() const { return errorString_; }
-
-signals:
-  void dataArrived();
-  void lost();
+  QString errorString() const override { return errorString_; }
 
 private:
   QString openFailureReason(QSerialPort::SerialPortError error, const QString &errorText, const QString &device) const;

@@ -23,4 +23,10 @@ inline constexpr std::chrono::milliseconds ShortestUnwatched = 5ms;
 // The breathing space between two polling cycles.
 inline constexpr std::chrono::milliseconds PacingInterval = 50ms;
 
+// A port over the network: connecting and agreeing on the line's settings together, at most.
+inline constexpr std::chrono::milliseconds ConnectTimeout = 3000ms;
+// A server that closes this soon after accepting refused the client (another has the port);
+// what it sent first is its reason.
+inline constexpr std::chrono::milliseconds ClosedAtOnce = 1000ms;
+
 } // namespace timing

@@ -6,11 +6,12 @@
 #include "link/ports/port_name.h"
 #include "link/protocol/protocol.h"
 
-PollingLoop::PollingLoop(Module1 &state, QObject *parent) : QObject(parent), state_(state), link_(line_) {
+PollingLoop::PollingLoop(Module1 &state, QObject *parent)
+    : QObject(parent), state_(state), line_(lineFor(portname::Resolved())), link_(*line_) {
   connect(&link_, &BoardLink::commandSent, this, &PollingLoop::commandSent);
   connect(&link_, &BoardLink::replyCut, this, &PollingLoop::replyCut);
   connect(&link_, &BoardLink::replyReceived, this, &PollingLoop::replyReceived);
-  connect(&line_, &SerialLine::lost, this, &PollingLoop::lineLost);
+  connect(line_.get(), &Line::lost, this, &PollingLoop::lineLost);
 }
 
 void PollingLoop::start(const QString &portText) {
@@ -21,19 +22,23 @@ void PollingLoop::start(const QString &portText) {
   state_.Running = true;
   state_.ClockEdited = false;
 
-  if (line_.isOpen() || openPort(portText))
+  if (line_->isOpen() || openPort(portText))
     runCycles();
 
-  line_.close();
+  line_->close();
   state_.Running = false;
   polling_ = false;
   emit pollingStopped();
 }
 
-void PollingLoop::stop() { state_.Running = false; }
+void PollingLoop::stop() {
+  state_.Running = false;
+  line_->abortOpen();
+}
 
 void PollingLoop::cancel() {
   state_.Running = false;
+  line_->abortOpen();
   link_.cancel();
 }
 
@@ -43,8 +48,12 @@ bool PollingLoop::openPort(const QString &portText) {
     emit problem(port.error);
     return false;
   }
-  if (!line_.open(port.device)) {
-    QString reason = line_.errorString();
+  if (chooseLine(line_, port)) {
+    link_.use(*line_);
+    connect(line_.get(), &Line::lost, this, &PollingLoop::lineLost);
+  }
+  if (!line_->open(port)) {
+    QString reason = line_->errorString();
     if (!port.note.isEmpty())
       reason = tr("%1; %2").arg(reason, port.note);
     emit problem(port.device == portText ? reason : QStringLiteral("%1 (%2)").arg(portText, reason));
@@ -54,13 +63,13 @@ bool PollingLoop::openPort(const QString &portText) {
 }
 
 void PollingLoop::runCycles() {
-  while (state_.Running && line_.isOpen() && !link_.cancelled()) {
+  while (state_.Running && line_->isOpen() && !link_.cancelled()) {
     PollStatus();
     sendPendingCommand();
     link_.pause(timing::PacingInterval);
   }
-  if (!line_.isOpen() && !line_.errorString().isEmpty())
-    emit problem(line_.errorString());
+  if (!line_->isOpen() && !line_->errorString().isEmpty())
+    emit problem(line_->errorString());
 }
 
 void PollingLoop::PollStatus() {
@@ -78,7 +87,7 @@ const std::optional<StatusReading> &PollingLoop::decode(const QString &reply) {
 }
 
 void PollingLoop::sendPendingCommand() {
-  if (state_.PendingCommand.isEmpty() || !line_.isOpen())
+  if (state_.PendingCommand.isEmpty() || !line_->isOpen())
     return;
   // Taken out of the slot before the wait, so a command composed during the wait is kept
   // for the next cycle instead of being wiped when this one returns.

@@ -5,10 +5,11 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "link/io/board_link.h"
-#include "link/io/serial_line.h"
+#include "link/io/line.h"
 #include "panel/core/module1.h"
 #include "panel/core/status_decoder.h"
 
@@ -27,7 +28,7 @@ public:
   void cancel();
 
   bool polling() const { return polling_; }
-  bool portOpen() const { return line_.isOpen(); }
+  bool portOpen() const { return line_->isOpen(); }
 
 signals:
   // Start has been taken: the loop runs until pollingStopped, which comes after the port has
@@ -56,7 +57,7 @@ private:
   const std::optional<StatusReading> &decode(const QString &reply);
 
   Module1 &state_;
-  SerialLine line_;
+  std::unique_ptr<Line> line_;  // the kind of line the last port chosen needed
   BoardLink link_;
   bool polling_ = false;
   // The last status reply and its reading: at rest the board repeats its reply for the whole

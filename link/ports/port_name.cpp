@@ -77,6 +77,83 @@ Resolved numberedPort(int number) {
 #endif
 }
 
+constexpr int HighestTcpPort = 65535;
+
+bool isHostName(QStringView host) {
+  static const QRegularExpression name(
+      QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9_-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9_-]*[A-Za-z0-9])?)*\\.?$"));
+  return host.size() <= 253 && name.match(host).hasMatch();
+}
+
+// Hex groups and colons, an IPv4 tail allowed, at least two colons; the resolver has the last word.
+bool looksLikeIpv6(QStringView host) {
+  static const QRegularExpression address(QStringLiteral("^[0-9A-Fa-f:.]+$"));
+  return host.count(u':') >= 2 && address.match(host).hasMatch();
+}
+
+Resolved refusedUrl(const QString &chooserText, const QString &why) {
+  return {{}, PortName::tr("\"%1\" names no port: %2").arg(chooserText, why), {}};
+}
+
+// "SCHEME://HOST:PORT". Everything after "://" must be the host and the port: no path, no user.
+Resolved networkPort(const QString &text, const QString &chooserText) {
+  const qsizetype mark = text.indexOf(QStringLiteral("://"));
+  const QString scheme = text.left(mark).toLower();
+  Transport transport;
+  if (scheme == QLatin1String("rfc2217"))
+    transport = Transport::Rfc2217;
+  else if (scheme == QLatin1String("socket"))
+    transport = Transport::RawTcp;
+  else
+    return refusedUrl(
+        chooserText, PortName::tr("unknown kind of port \"%1://\" (use rfc2217:// or socket://)").arg(text.left(mark)));
+
+  const QString rest = text.mid(mark + 3);
+  QString host;
+  QString port;
+  bool hasPort = false;
+  if (rest.startsWith(u'[')) {
+    const qsizetype close = rest.indexOf(u']');
+    if (close < 0)
+      return refusedUrl(chooserText, PortName::tr("the IPv6 address has no closing \"]\""));
+    host = rest.mid(1, close - 1);
+    const QString after = rest.mid(close + 1);
+    if (!after.isEmpty() && !after.startsWith(u':'))
+      return refusedUrl(chooserText, PortName::tr("a port number must follow the address, as in rfc2217://[::1]:7217"));
+    hasPort = !after.isEmpty();
+    port = after.mid(1);
+    if (!host.isEmpty() && !looksLikeIpv6(host))
+      return refusedUrl(chooserText, PortName::tr("\"%1\" is not an IPv6 address").arg(host));
+  } else {
+    const qsizetype colon = rest.lastIndexOf(u':');
+    host = colon < 0 ? rest : rest.left(colon);
+    hasPort = colon >= 0;
+    port = colon < 0 ? QString() : rest.mid(colon + 1);
+    if (host.contains(u':'))
+      return refusedUrl(chooserText, PortName::tr("an IPv6 address goes in brackets, as in rfc2217://[::1]:7217"));
+    if (!host.isEmpty() && !isHostName(host))
+      return refusedUrl(chooserText, PortName::tr("\"%1\" is not a host name or address").arg(host));
+  }
+  if (host.isEmpty())
+    return refusedUrl(chooserText, PortName::tr("the host is missing (write it as %1://HOST:PORT)").arg(scheme));
+  if (!hasPort || port.isEmpty())
+    return refusedUrl(chooserText, PortName::tr("the port number is missing (write it as %1://HOST:PORT)").arg(scheme));
+  bool ok = false;
+  const int number = port.toInt(&ok);
+  const bool digitsOnly =
+      std::all_of(port.cbegin(), port.cend(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
+  if (!digitsOnly)
+    return refusedUrl(chooserText, PortName::tr("\"%1\" is not a port number").arg(port));
+  if (!ok || number < 1 || number > HighestTcpPort)
+    return refusedUrl(chooserText, PortName::tr("port %1 is out of range (1 to 65535)").arg(port));
+
+  Resolved resolved{text, {}, {}};
+  resolved.transport = transport;
+  resolved.host = host;
+  resolved.tcpPort = static_cast<quint16>(number);
+  return resolved;
+}
+
 } // namespace
 
 std::optional<int> trailingNumber(const QString &text) {
@@ -137,6 +214,8 @@ Resolved resolve(const QString &chooserText, const QString &devRoot) {
   const QString text = chooserText.trimmed();
   if (text.startsWith(u'/'))
     return {text, {}, {}};
+  if (text.contains(QStringLiteral("://")))
+    return networkPort(text, chooserText);
   if (!isComName(text) && isDeviceName(text, devRoot))
     return bareDevice(text, devRoot);
   const std::optional<int> number = trailingNumber(text);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace portname {
 
@@ -26,10 +27,21 @@ bool isPrivateDirectory(const QString &dir);
 // True when `path` is a character device, or a link to one.
 bool isCharacterDevice(const QString &path);
 
+// How the named port is reached: a local device, or a TCP connection to a serial port shared
+// on another computer (an RFC 2217 Telnet port, whose line settings the panel sets, or a raw one).
+enum class Transport { Serial, Rfc2217, RawTcp };
+
 struct Resolved {
-  QString device;   // what is handed to the serial port; empty when `error` is set
+  Resolved(QString device = {}, QString error = {}, QString note = {})
+      : device(std::move(device)), error(std::move(error)), note(std::move(note)) {}
+
+  QString device;   // what is handed to the serial port, or the URL as typed (blanks around it cut); empty when `error`
+                    // is set
   QString error;    // a plain reason when the text names no port
   QString note;     // what the user may want to know if the open fails (an ignored link directory)
+  Transport transport = Transport::Serial;
+  QString host;        // network ports: a host name or an address, IPv6 without its brackets
+  quint16 tcpPort = 0; // network ports: 1 to 65535
 };
 
 // "/..." is a device path, used as it stands. "COMn" is the n-th port: the link COMn in
@@ -39,6 +51,9 @@ struct Resolved {
 // names `devRoot`/name; when that is not a character device (or a link to one), or a part of the
 // name is "..", it is refused, never taken as a number. Any other text ending in a number n is
 // taken as COMn.
+// "rfc2217://HOST:PORT" and "socket://HOST:PORT" (HOST a name, an IPv4 address or an IPv6
+// address in brackets) name a port shared over the network; any other text with "://" is a
+// malformed or unknown URL and names no port, whatever number it ends in.
 Resolved resolve(const QString &chooserText, const QString &devRoot = QStringLiteral("/dev"));
 
 } // namespace portname

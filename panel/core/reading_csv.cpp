@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cstdlib>
+#include <iterator>
 
 #include "panel/core/number_format.h"
 
@@ -29,30 +30,57 @@ QString offsetText(int offsetSeconds) {
 
 } // namespace
 
+namespace {
+
+using Kind = Column::Kind;
+using Reading = StatusReading;
+using Time = QDateTime;
+
+template <int Channel>
+QString adRaw(const Time &, const Reading &r) { return numfmt::integer(r.ad[Channel]); }
+template <int Channel>
+QString adVolts(const Time &, const Reading &r) { return voltsText(r.ad[Channel]); }
+
+const Column Columns[] = {
+    {"computer_time", Kind::Text, [](const Time &t, const Reading &) { return timeWithOffset(t); }},
+    {"board_date", Kind::Text, [](const Time &, const Reading &r) { return r.date; }},
+    {"board_time", Kind::Text, [](const Time &, const Reading &r) { return r.time; }},
+    {"output_port", Kind::Text, [](const Time &, const Reading &r) { return r.outputHex; }},
+    {"input_port", Kind::Text, [](const Time &, const Reading &r) { return r.inputHex; }},
+    {"capture_a", Kind::Number, [](const Time &, const Reading &r) { return numfmt::integer(r.captureA); }},
+    {"capture_b", Kind::Number, [](const Time &, const Reading &r) { return numfmt::integer(r.captureB); }},
+    // No signal (capture A at 0) has no frequency: the box shows the format's zero.
+    {"frequency_khz", Kind::Number, [](const Time &, const Reading &r) { return frequencyText(r.captureA); },
+     [](const Reading &r) { return r.captureA != 0; }},
+    {"duty_percent", Kind::Number, [](const Time &, const Reading &r) { return dutyText(r.captureA, r.captureB); }},
+    {"ad0_raw", Kind::Number, adRaw<0>},
+    {"ad1_raw", Kind::Number, adRaw<1>},
+    {"ad2_raw", Kind::Number, adRaw<2>},
+    {"ad3_raw", Kind::Number, adRaw<3>},
+    {"ad0_volts", Kind::Number, adVolts<0>},
+    {"ad1_volts", Kind::Number, adVolts<1>},
+    {"ad2_volts", Kind::Number, adVolts<2>},
+    {"ad3_volts", Kind::Number, adVolts<3>},
+};
+
+} // namespace
+
+std::span<const Column> columns() { return Columns; }
+
 QByteArray lineEnd() { return LineEnd.toLatin1(); }
 
 QByteArray header() {
-  return line({
-      QStringLiteral("computer_time"), QStringLiteral("board_date"), QStringLiteral("board_time"),
-      QStringLiteral("output_port"), QStringLiteral("input_port"),
-      QStringLiteral("capture_a"), QStringLiteral("capture_b"),
-      QStringLiteral("frequency_khz"), QStringLiteral("duty_percent"),
-      QStringLiteral("ad0_raw"), QStringLiteral("ad1_raw"), QStringLiteral("ad2_raw"), QStringLiteral("ad3_raw"),
-      QStringLiteral("ad0_volts"), QStringLiteral("ad1_volts"), QStringLiteral("ad2_volts"), QStringLiteral("ad3_volts"),
-  });
+  QStringList names;
+  for (const Column &c : Columns)
+    names.append(QString::fromLatin1(c.name));
+  return line(names);
 }
 
 QByteArray row(const QDateTime &computerTime, const StatusReading &r) {
-  QStringList fields{
-      timeWithOffset(computerTime), r.date, r.time,
-      r.outputHex, r.inputHex,
-      numfmt::integer(r.captureA), numfmt::integer(r.captureB),
-      frequencyText(r.captureA), dutyText(r.captureA, r.captureB),
-  };
-  for (std::int16_t ad : r.ad)
-    fields.append(numfmt::integer(ad));
-  for (std::int16_t ad : r.ad)
-    fields.append(voltsText(ad));
+  QStringList fields;
+  fields.reserve(std::size(Columns));
+  for (const Column &c : Columns)
+    fields.append(c.text(computerTime, r));
   return line(fields);
 }
 

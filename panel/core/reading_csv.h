@@ -6,10 +6,28 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <span>
 
 #include "panel/core/status_decoder.h"
 
 namespace csv {
+
+// One column of a reading: its name in the header and its text in a row. Everything that
+// writes a reading out (the recording, the published readings) is made from these columns,
+// so a column added here reaches every one of them.
+struct Column {
+  enum class Kind { Text, Number };
+  const char *name;  // ASCII, never translated
+  Kind kind;         // a Number's text is a decimal number, for writers that keep numbers apart
+  // The field exactly as the panel's box shows it.
+  QString (*text)(const QDateTime &computerTime, const StatusReading &reading);
+  // Null when the column always has a value; otherwise false for a reading where the value
+  // does not exist (the box then shows a placeholder, which a row keeps).
+  bool (*hasValue)(const StatusReading &reading) = nullptr;
+};
+
+// The columns in the order of the header.
+std::span<const Column> columns();
 
 // The fixed header line, CR LF included. ASCII, never translated.
 QByteArray header();

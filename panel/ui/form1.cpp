@@ -21,6 +21,13 @@ Form1::Form1(QWidget *parent) : QWidget(parent) {
   fillClockFromComputer();
 }
 
+void Form1::publishTo(publish::MqttPublisher &publisher) {
+  connect(&loop_, &PollingLoop::statusDecoded, &publisher, &publish::MqttPublisher::publishReading);
+  connect(&loop_, &PollingLoop::pollingStarted, &publisher, [&publisher] { publisher.setPolling(true); });
+  connect(&loop_, &PollingLoop::pollingStopped, &publisher, [&publisher] { publisher.setPolling(false); });
+  plotAndRecord_->showPublisher(publisher);
+}
+
 void Form1::connectHandlers() {
   const Form1Controls &c = controls_;
   for (int i = 0; i < 16; ++i)

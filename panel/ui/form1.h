@@ -25,6 +25,8 @@ public:
   PlotAndRecord &plotAndRecord() { return *plotAndRecord_; }
   // The log of every line sent and received.
   TrafficMonitor &traffic() { return *traffic_; }
+  // Hands every reading and the polling's start and stop to the broker; shows it in the menu.
+  void publishTo(publish::MqttPublisher &publisher);
 
 protected:
   void closeEvent(QCloseEvent *event) override;

@@ -24,7 +24,8 @@ PlotAndRecord::PlotAndRecord(QWidget *window)
   connect(&plotAction_, &QAction::triggered, this, &PlotAndRecord::showPlot);
   connect(&recordAction_, &QAction::triggered, this, &PlotAndRecord::onRecordTriggered);
   connect(&recorder_, &ReadingRecorder::recordingChanged, this, &PlotAndRecord::onRecordingChanged);
-  connect(&recorder_, &ReadingRecorder::failed, this, &PlotAndRecord::showFailure);
+  connect(&recorder_, &ReadingRecorder::failed, this,
+          [this](const QString &text) { showFailure(tr("Recording"), text); });
 }
 
 PlotAndRecord::~PlotAndRecord() {
@@ -87,7 +88,24 @@ void PlotAndRecord::chooseRecordingFile() {
   fileDialog_ = dialog;
 }
 
-void PlotAndRecord::showMenu(const QPoint &globalPos) { menu_.popup(globalPos); }
+void PlotAndRecord::showMenu(const QPoint &globalPos) {
+  if (publisher_)
+    onPublisherChanged();  // the seconds to the next attempt
+  menu_.popup(globalPos);
+}
+
+void PlotAndRecord::showPublisher(publish::MqttPublisher &publisher) {
+  publisher_ = &publisher;
+  menu_.addSeparator();
+  menu_.addAction(&brokerAction_);
+  connect(&brokerAction_, &QAction::triggered, &publisher, &publish::MqttPublisher::retryNow);
+  connect(&publisher, &publish::MqttPublisher::stateChanged, this, &PlotAndRecord::onPublisherChanged);
+  connect(&publisher, &publish::MqttPublisher::failed, this,
+          [this](const QString &text) { showFailure(tr("Publishing"), text); });
+  onPublisherChanged();
+}
+
+void PlotAndRecord::onPublisherChanged() { brokerAction_.setText(publisher_->describe()); }
 
 void PlotAndRecord::addMenuEntries(const QList<QAction *> &actions) {
   menu_.addSeparator();
@@ -111,10 +129,10 @@ void PlotAndRecord::onRecordingChanged(bool recording) {
     plot_->setRecordingFile(file);
 }
 
-void PlotAndRecord::showFailure(const QString &text) {
+void PlotAndRecord::showFailure(const QString &title, const QString &text) {
   if (message_)
     message_->close();
-  auto *box = new QMessageBox(QMessageBox::Warning, tr("Recording"), text, QMessageBox::Ok, window_);
+  auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, window_);
   box->setAttribute(Qt::WA_DeleteOnClose);
   // Not modal: the polling loop and the window go on while it is shown.
   box->setWindowModality(Qt::NonModal);

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "panel/core/reading_history.h"
+#include "panel/publish/mqtt_publisher.h"
 #include "panel/ui/plot_window.h"
 #include "panel/ui/reading_recorder.h"
 
@@ -40,8 +41,12 @@ public:
   // Further entries of the window's context menu, after a separator.
   void addMenuEntries(const QList<QAction *> &actions);
 
+  // Adds the broker's entry to the menu: its state, and a new attempt at once when chosen.
+  void showPublisher(publish::MqttPublisher &publisher);
+
   QAction &plotAction() { return plotAction_; }
   QAction &recordAction() { return recordAction_; }
+  QAction &brokerAction() { return brokerAction_; }
   const ReadingHistory &history() const { return history_; }
   const ReadingRecorder &recorder() const { return recorder_; }
   // The plot window once it has been opened, otherwise null.
@@ -52,7 +57,8 @@ public:
 private:
   void onRecordTriggered();
   void onRecordingChanged(bool recording);
-  void showFailure(const QString &text);
+  void onPublisherChanged();
+  void showFailure(const QString &title, const QString &text);
 
   QWidget *window_;
   ReadingHistory history_;
@@ -60,6 +66,8 @@ private:
   QElapsedTimer clock_;
   QAction plotAction_;
   QAction recordAction_;
+  QAction brokerAction_;  // in the menu only when publishing
+  QPointer<publish::MqttPublisher> publisher_;
   QMenu menu_;  // no parent: it lives as long as this object
   QPointer<PlotWindow> plot_;
   QPointer<QMessageBox> message_;
