@@ -162,10 +162,17 @@ Outcome parsePanelArguments(const QStringList &arguments) {
                                   CommandLine::tr("Record every reading into FILE (CSV) from the first one on. An "
                                                   "existing file is appended to."),
                                   QStringLiteral("FILE"));
+  const QCommandLineOption log(QStringLiteral("log"),
+                               CommandLine::tr("Write every command sent and reply received into FILE from the first "
+                                               "command on. An existing file is appended to."),
+                               QStringLiteral("FILE"));
+  const QCommandLineOption logWindow(QStringLiteral("log-window"), CommandLine::tr("Open the traffic log with the window."));
   parser.addOption(port);
   parser.addOption(start);
   parser.addOption(plot);
   parser.addOption(record);
+  parser.addOption(log);
+  parser.addOption(logWindow);
   const BrokerOptions broker;
   parser.addOptions({broker.url, broker.passwordFile, broker.qos});
   const i18n::HelpArgument portArgument{QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT.")};
@@ -202,6 +209,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
     return failure(program, CommandLine::tr("The port is empty: give its name, such as COM1 or ttyUSB0."));
   if (parser.isSet(record) && parser.value(record).isEmpty())
     return failure(program, CommandLine::tr("The file for --record is empty: give its name."));
+  if (parser.isSet(log) && parser.value(log).isEmpty())
+    return failure(program, CommandLine::tr("The file for --log is empty: give its name."));
 
   QString brokerError;
   std::optional<publish::BrokerSettings> brokerSettings = commandline::brokerSettings(parser, broker, &brokerError);
@@ -214,6 +223,8 @@ Outcome parsePanelArguments(const QStringList &arguments) {
   outcome.options.start = parser.isSet(start);
   outcome.options.plot = parser.isSet(plot);
   outcome.options.recordFile = parser.value(record);
+  outcome.options.logFile = parser.value(log);
+  outcome.options.logWindow = parser.isSet(logWindow);
   return outcome;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The panel's command line: boardpanel [--port PORT] [--start] [--plot] [--record FILE]
-//   [--mqtt URL [--mqtt-password-file FILE] [--mqtt-qos 0|1]] [PORT]
+//   [--log FILE] [--log-window] [--mqtt URL [--mqtt-password-file FILE] [--mqtt-qos 0|1]] [PORT]
 // Parsing needs no window and no display, so --help, --version and mistakes are answered
 // before any window system is touched.
 
@@ -18,6 +18,8 @@ struct PanelOptions {
   bool start = false;  // press Start once the window is up
   bool plot = false;   // open the plot with the window
   QString recordFile;  // record every reading into this file from the first one on; empty for none
+  QString logFile;     // write the traffic log into this file from the first command on; empty for none
+  bool logWindow = false;  // open the traffic log's window with the window
   std::optional<publish::BrokerSettings> broker;  // publish every reading there; none without --mqtt
 };
 

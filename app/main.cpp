@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "panel/ui/accessibility.h"
 #include "app/quit_signals.h"
 #include "i18n/translations.h"
 #include "panel/core/local_file_name.h"
@@ -43,6 +44,11 @@ void applyOptions(const commandline::PanelOptions &options, Form1 &form) {
   // says so in a message box, and the panel goes on as asked.
   if (!options.recordFile.isEmpty())
     form.plotAndRecord().startRecording(options.recordFile);
+  // Before Start too: the log begins with the first command.
+  if (!options.logFile.isEmpty())
+    form.traffic().startFile(options.logFile);
+  if (options.logWindow)
+    QTimer::singleShot(0, &form, [&form] { form.traffic().showWindow(); });
   if (options.plot)
     QTimer::singleShot(0, &form, [&form] { form.plotAndRecord().showPlot(); });
   // Not once the window is closed: a signal that came during start-up may have closed it.
@@ -71,6 +77,7 @@ int main(int argc, char *argv[]) {
     design::installJapaneseApplicationFont();
   QGuiApplication::setDesktopFileName(QStringLiteral("boardpanel"));
   QApplication::setWindowIcon(windowIcon());
+  accessibility::install();
   Form1 form;
   // Made after the window, so it goes first: it says "offline" once polling is over.
   std::unique_ptr<publish::MqttPublisher> publisher;

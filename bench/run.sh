@@ -11,7 +11,7 @@ if [ "${1:-}" = "--quick" ]; then minutes=1 cycle_seconds=5 clicks=20 cpu_second
 minutes=${MINUTES:-$minutes}
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j8 --target bench_cycle bench_cpu bench_network bench_latency bench_memory bench_roundtrip bench_plot boardpanel-sim boardpanel >/dev/null
+cmake --build "$build" -j8 --target bench_cycle bench_cpu bench_network bench_latency bench_memory bench_roundtrip bench_plot bench_traffic_log boardpanel-sim boardpanel >/dev/null
 startup_built=no
 if cmake --build "$build" -j8 --target bench_startup >/dev/null 2>&1; then startup_built=yes; fi
 
@@ -55,9 +55,13 @@ fi
 run latency "$bin/bench_latency" --clicks "$clicks"
 run roundtrip "$bin/bench_roundtrip"
 run plot "$bin/bench_plot" --rounds "$plot_rounds"
+run traffic_log "$bin/bench_traffic_log" --rounds "$plot_rounds"
 run flood "$bin/bench_memory" --flood --seconds 10
 if [ -n "$xvfb" ] && command -v xdotool >/dev/null 2>&1; then
   DISPLAY=:$display run cycle_external "$bin/bench_cycle" --external --seconds "$cycle_seconds"
+fi
+if [ -n "$xvfb" ]; then
+  DISPLAY=:$display QT_QPA_PLATFORM=xcb run traffic_log_x11 "$bin/bench_traffic_log" --rounds "$plot_rounds"
 fi
 if [ -n "$xvfb" ] && [ $startup_built = yes ]; then
   DISPLAY=:$display run startup "$bin/bench_startup" --runs 10

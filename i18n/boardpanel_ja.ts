@@ -10,6 +10,68 @@
     </message>
 </context>
 <context>
+    <name>About</name>
+    <message>
+        <source>About boardpanel</source>
+        <translation>boardpanel について</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;boardpanel %1&lt;/h3&gt;&lt;p&gt;Monitor and control panel for the board on a serial line.&lt;/p&gt;&lt;p&gt;Released under the MIT License.&lt;/p&gt;&lt;p&gt;The manual: &lt;tt&gt;man boardpanel&lt;/tt&gt;. The licence and the changes: &lt;tt&gt;/usr/share/doc/boardpanel&lt;/tt&gt;. Options: &lt;tt&gt;boardpanel --help&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;boardpanel %1&lt;/h3&gt;&lt;p&gt;シリアル接続したボードのモニター兼操作パネルです。&lt;/p&gt;&lt;p&gt;MIT ライセンスで公開しています。&lt;/p&gt;&lt;p&gt;マニュアル: &lt;tt&gt;man boardpanel&lt;/tt&gt;。ライセンスと変更履歴: &lt;tt&gt;/usr/share/doc/boardpanel&lt;/tt&gt;。オプション: &lt;tt&gt;boardpanel --help&lt;/tt&gt;。&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Accessibility</name>
+    <message>
+        <source>Output bit %1</source>
+        <translation>出力ビット%1</translation>
+    </message>
+    <message>
+        <source>Input bit %1</source>
+        <translation>入力ビット%1</translation>
+    </message>
+    <message>
+        <source>Output port HEX</source>
+        <translation>出力ポート HEX</translation>
+    </message>
+    <message>
+        <source>Input port HEX</source>
+        <translation>入力ポート HEX</translation>
+    </message>
+    <message>
+        <source>A/D value AD%1</source>
+        <translation>ＡＤ値 AD%1</translation>
+    </message>
+    <message>
+        <source>Volts AD%1</source>
+        <translation>電圧V AD%1</translation>
+    </message>
+    <message>
+        <source>LCD line %1</source>
+        <translation>LCD %1行目</translation>
+    </message>
+    <message>
+        <source>I2C(RTC) date</source>
+        <translation>I2C(RTC) 日付</translation>
+    </message>
+    <message>
+        <source>I2C(RTC) time</source>
+        <translation>I2C(RTC) 時刻</translation>
+    </message>
+    <message>
+        <source>Note: a sample of the boxes you can type into</source>
+        <translation>注、入力できる部分の見本</translation>
+    </message>
+    <message>
+        <source>Clock SET</source>
+        <translation>時計 SET</translation>
+    </message>
+    <message>
+        <source>LCD show</source>
+        <translation>LCD 表示</translation>
+    </message>
+</context>
+<context>
     <name>BrokerUrl</name>
     <message>
         <source>The topic prefix &apos;%1&apos; holds &apos;%2&apos;, which MQTT keeps for subscriptions.</source>
@@ -233,6 +295,29 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>Put PORT into the port chooser instead of COM1: COM1 to COM10, a device name such as ttyUSB0, a path such as /dev/ttyUSB0, or a port shared over the network such as rfc2217://pi:7217 or socket://pi:4001.</source>
         <translation>ポート欄に COM1 の代わりに PORT を入れます。COM1〜COM10、ttyUSB0 のようなデバイス名、/dev/ttyUSB0 のようなパス、rfc2217://pi:7217 や socket://pi:4001 のようなネットワーク上のポートが使えます。</translation>
     </message>
+    <message>
+        <source>Write every command sent and reply received into FILE from the first command on. An existing file is appended to.</source>
+        <translation>最初のコマンドから、送信したコマンドと受信した応答をすべて FILE に書きます。既存のファイルには追記します。</translation>
+    </message>
+    <message>
+        <source>Open the traffic log with the window.</source>
+        <translation>起動時に通信ログも開きます。</translation>
+    </message>
+    <message>
+        <source>The file for --log is empty: give its name.</source>
+        <translation>--log のファイル名が空です。名前を指定してください。</translation>
+    </message>
+</context>
+<context>
+    <name>Keyboard</name>
+    <message>
+        <source>Start polling the board</source>
+        <translation>ボードのポーリングを開始します</translation>
+    </message>
+    <message>
+        <source>Stop polling</source>
+        <translation>ポーリングを停止します</translation>
+    </message>
 </context>
 <context>
     <name>NetworkLine</name>
@@ -407,6 +492,14 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>Readings - recording to %1</source>
         <translation>測定値 - %1 に記録中</translation>
+    </message>
+    <message>
+        <source>A/D channels in volts</source>
+        <translation>A/D チャンネルの電圧</translation>
+    </message>
+    <message>
+        <source>Frequency and duty</source>
+        <translation>周波数とデューティ</translation>
     </message>
 </context>
 <context>
@@ -826,6 +919,14 @@ Try &apos;%1 --help&apos; for more information.</source>
         <source>Time (s)</source>
         <translation>時間 (s)</translation>
     </message>
+    <message>
+        <source>No readings yet</source>
+        <translation>まだ測定値がありません</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>値なし</translation>
+    </message>
 </context>
 <context>
     <name>SystemError</name>
@@ -888,6 +989,112 @@ Try &apos;%1 --help&apos; for more information.</source>
     <message>
         <source>the connection was reset</source>
         <translation>接続がリセットされました</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficLogFile</name>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>ファイルではなくデバイスです</translation>
+    </message>
+    <message>
+        <source>it is a pipe that no program reads</source>
+        <translation>どのプログラムも読んでいないパイプです</translation>
+    </message>
+    <message>
+        <source>Cannot write the traffic log %1: %2</source>
+        <translation>通信ログ %1 に書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>The traffic log %1 stopped: %2</source>
+        <translation>通信ログ %1 への書き込みを止めました: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficLogModel</name>
+    <message>
+        <source>Time (ms)</source>
+        <translation>時刻 (ms)</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Bytes (hex)</source>
+        <translation>バイト (16 進)</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficLogWindow</name>
+    <message>
+        <source>Traffic Log</source>
+        <translation>通信ログ</translation>
+    </message>
+    <message>
+        <source>Lines sent and received</source>
+        <translation>送信・受信した行</translation>
+    </message>
+    <message>
+        <source>Status polls</source>
+        <translation>ステータス要求</translation>
+    </message>
+    <message>
+        <source>Show the status requests (*R) and their replies</source>
+        <translation>ステータス要求 (*R) とその応答を表示します</translation>
+    </message>
+    <message>
+        <source>Bytes in hex</source>
+        <translation>16 進のバイト</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>保存...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n older line(s) dropped</source>
+        <translation>
+            <numerusform>古い %n 行を捨てました</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save Traffic Log</source>
+        <translation>通信ログの保存</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>テキストファイル (*.txt);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Cannot save the traffic log into %1: %2</source>
+        <translation>通信ログを %1 に保存できません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficMonitor</name>
+    <message>
+        <source>Traffic Log</source>
+        <translation>通信ログ</translation>
     </message>
 </context>
 <context>

@@ -157,6 +157,29 @@ private slots:
     QCOMPARE(outcome.options.port, port);
   }
 
+  void trafficLogOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("logFile");
+    QTest::addColumn<bool>("logWindow");
+    QTest::newRow("neither") << QStringList{"COM2"} << "" << false;
+    QTest::newRow("--log") << QStringList{"--log", "traffic.txt", "--start"} << "traffic.txt" << false;
+    QTest::newRow("--log=") << QStringList{"--log=/tmp/a b.txt"} << "/tmp/a b.txt" << false;
+    QTest::newRow("--log-window") << QStringList{"--log-window", "COM2"} << "" << true;
+    QTest::newRow("both") << QStringList{"--log-window", "--log", "x.txt", "--plot"} << "x.txt" << true;
+  }
+
+  void trafficLogOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, logFile);
+    QFETCH(bool, logWindow);
+    const Outcome outcome = commandline::parsePanelArguments(QStringList{"boardpanel"} + arguments);
+    QCOMPARE(outcome.action, Outcome::Action::Run);
+    QCOMPARE(outcome.options.logFile, logFile);
+    QCOMPARE(outcome.options.logWindow, logWindow);
+    for (const QStringList &wrong : {QStringList{"--log"}, QStringList{"--log="}, QStringList{"--log", "a", "--log", "b"}})
+      QCOMPARE(commandline::parsePanelArguments(QStringList{"boardpanel"} + wrong).action, Outcome::Action::Fail);
+  }
+
   // A broker that cannot be used is refused before any window, with the reason.
   void brokerOptionsRefused_data() {
     QTest::addColumn<QStringList>("arguments");  // {dir} stands for a folder of password files

@@ -162,6 +162,29 @@ double luminance(QRgb rgb) {
   return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
 }
 
+// A dark desktop theme, as Qt's GTK theme gives it with Adwaita:dark: light text on dark grey.
+QPalette darkPalette() {
+  QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    dark.setColor(group, QPalette::WindowText, Qt::white);
+    dark.setColor(group, QPalette::ButtonText, Qt::white);
+    dark.setColor(group, QPalette::Text, Qt::white);
+    dark.setColor(group, QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(group, QPalette::AlternateBase, QColor(66, 66, 66));
+    dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(group, QPalette::HighlightedText, Qt::black);
+    dark.setColor(group, QPalette::Light, QColor(90, 90, 90));
+    dark.setColor(group, QPalette::Midlight, QColor(70, 70, 70));
+    dark.setColor(group, QPalette::Mid, QColor(40, 40, 40));
+    dark.setColor(group, QPalette::Dark, QColor(25, 25, 25));
+    dark.setColor(group, QPalette::Shadow, Qt::black);
+  }
+  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+  dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+  return dark;
+}
+
 double contrast(QRgb a, QRgb b) {
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -202,6 +225,40 @@ class TestDesign : public QObject {
     }
   }
 
+  // The window built once under the application's light palette and once under a dark one,
+  // each filled with the same values, as pictures (not shown, so no focus ring or cursor).
+  QImage lightPicture_, darkPicture_;
+  QWidget *lightForm_ = nullptr;
+
+  static void fillValues(const Form1Controls &c) {
+    for (QLineEdit *box : c.Text1)
+      box->setText(QStringLiteral("A5"));
+    for (QLineEdit *box : c.Text2)
+      box->setText(QStringLiteral("1023"));
+    for (QLineEdit *box : c.Text3)
+      box->setText(QStringLiteral("4.995"));
+    c.Text6->setText(QStringLiteral("*R\r"));
+    c.Text7->setText(QStringLiteral(":R 05 A3 0110 2201 0511 0512 0000 1023 061222 130405\r"));
+    c.Text8->setText(QStringLiteral("abc"));
+    c.Command5->setEnabled(false);   // disabled text is fixed too
+    for (int k = 0; k < 8; ++k)
+      c.Command1[8 + k]->setColour(k % 2 ? design::LightRed : design::buttonFace());
+  }
+
+  void pictureUnderBothPalettes() {
+    if (!lightPicture_.isNull())
+      return;
+    const QPalette desktop = QApplication::palette();
+    lightForm_ = new QWidget;
+    fillValues(buildForm1Controls(lightForm_));
+    lightPicture_ = lightForm_->grab().toImage();
+    QApplication::setPalette(darkPalette());
+    QWidget dark;
+    fillValues(buildForm1Controls(&dark));
+    darkPicture_ = dark.grab().toImage();
+    QApplication::setPalette(desktop);
+  }
+
 private slots:
   void initTestCase() {
     design::installFontSubstitutes();
@@ -211,7 +268,10 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(form_));
   }
 
-  void cleanupTestCase() { delete form_; }
+  void cleanupTestCase() {
+    delete form_;
+    delete lightForm_;
+  }
 
   void window() {
     QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
@@ -507,6 +567,34 @@ private slots:
     const QImage image = form_->grab().toImage();
     for (QPoint spot : spots)
       QCOMPARE(QColor(image.pixel(widget->mapTo(form_, spot))), colour);
+  }
+
+  // Every control looks the same under a dark desktop theme as under a light one: the design
+  // fixes its backgrounds, so the text on them is fixed as well.
+  void samePixelsUnderDarkPalette_data() { controls_data(); }
+
+  void samePixelsUnderDarkPalette() {
+    pictureUnderBothPalettes();
+    QCOMPARE(darkPicture_.size(), lightPicture_.size());
+    QWidget *widget = lightForm_->findChild<QWidget *>(QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(widget);
+    const QRect area(widget->mapTo(lightForm_, QPoint(0, 0)), widget->size());
+    int differing = 0;
+    QPoint first;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (lightPicture_.pixel(x, y) != darkPicture_.pixel(x, y) && differing++ == 0)
+          first = {x, y};
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3): %4 instead of %5")
+                                            .arg(differing).arg(first.x()).arg(first.y())
+                                            .arg(QColor(darkPicture_.pixel(first)).name(),
+                                                 QColor(lightPicture_.pixel(first)).name())));
+  }
+
+  // And the window as a whole, the background between the controls included.
+  void wholeWindowSameUnderDarkPalette() {
+    pictureUnderBothPalettes();
+    QCOMPARE(darkPicture_, lightPicture_);
   }
 
   void focusChain() {

@@ -260,8 +260,10 @@ void TestPlotAndRecord::contextMenuOnTheWindow() {
   QVERIFY(menu);
   QStringList entries;
   for (QAction *a : menu->actions())
-    entries << a->text() + u'|' + a->shortcut().toString();
-  QCOMPARE(entries, (QStringList{"Plot|Ctrl+G", "Record to File...|Ctrl+R"}));
+    entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'|' + a->shortcut().toString());
+  // Everything the panel adds, each with its key.
+  QCOMPARE(entries, (QStringList{"Plot|Ctrl+G", "Record to File...|Ctrl+R", "-", "Traffic Log|Ctrl+L",
+                                 "About boardpanel|F1"}));
   menu->close();
 }
 

@@ -130,11 +130,11 @@ void BoardLink::await(Collected &reply, const std::vector<Stage> &stages, QDeadl
 QString BoardLink::SendCommand(const QString &command) {
   if (!line_->isOpen())
     return {};
-  emit commandSent(command);
+  const QByteArray &bytes = encoded(command);
+  emit commandSent(command, bytes);
 
   Collected reply;
   line_->discardPending();
-  const QByteArray &bytes = encoded(command);
   const std::vector<Stage> &stages = stagesFor(bytes.size(), protocol::expectedReplyLength(command));
   if (!line_->output(bytes)) {
     line_->resumeReading();
@@ -152,7 +152,7 @@ QString BoardLink::SendCommand(const QString &command) {
   const QString text = reply.complete ? codepage::decode(reply.bytes) : protocol::NoReply;
   if (reply.complete && reply.dropped > 0)
     emit replyCut(reply.dropped);
-  emit replyReceived(text);
+  emit replyReceived(text, reply.bytes);
   return text;
 }
 

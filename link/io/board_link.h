@@ -38,10 +38,11 @@ public:
   void pause(std::chrono::milliseconds interval);
 
 signals:
-  // The command, CR included, as it goes out; the port was open.
-  void commandSent(const QString &command);
-  // The reply SendCommand returns: the board's line, or the question-mark text.
-  void replyReceived(const QString &reply);
+  // The command, CR included, as it goes out, and its bytes on the wire; the port was open.
+  void commandSent(const QString &command, const QByteArray &bytes);
+  // The reply SendCommand returns (the board's line, or the question-mark text), and the bytes
+  // that came off the wire for it (those of a reply cut short, for the question-mark text).
+  void replyReceived(const QString &reply, const QByteArray &bytes);
   // Just before replyReceived, when the reply's line was longer than line::LongestReply:
   // `droppedBytes` before its CR are not in the reply.
   void replyCut(qsizetype droppedBytes);

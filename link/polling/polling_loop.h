@@ -42,9 +42,10 @@ signals:
   // A status reply was decoded: the one place every reading passes. Those who show it are
   // connected first, so the panel shows a reading before anything else sees it.
   void statusDecoded(const StatusReading &reading);
-  // The command, CR included, as it goes out, and the reply each transaction returns.
-  void commandSent(const QString &command);
-  void replyReceived(const QString &reply);
+  // The command, CR included, as it goes out, and the reply each transaction returns, each with
+  // its bytes on the wire (BoardLink::commandSent, BoardLink::replyReceived).
+  void commandSent(const QString &command, const QByteArray &bytes);
+  void replyReceived(const QString &reply, const QByteArray &bytes);
   // Just before replyReceived, when the reply's line was cut (BoardLink::replyCut).
   void replyCut(qsizetype droppedBytes);
 

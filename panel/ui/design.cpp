@@ -1,5 +1,7 @@
 #include "panel/ui/design.h"
 
+#include "panel/ui/design_palette.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <algorithm>
@@ -7,9 +9,7 @@
 
 namespace design {
 
-QColor buttonFace() {
-  return QApplication::palette().color(QPalette::Active, QPalette::Button);
-}
+QColor buttonFace() { return palette().color(QPalette::Active, QPalette::Button); }
 
 void installFontSubstitutes() {
   // insertSubstitution ignores a pair it already has, so calling this again is harmless.

@@ -21,7 +21,7 @@ constexpr int px(int twips) { return twips / TwipsPerPixel; }
 inline const QColor LightRed{255, 128, 128};   // output bit set; Stop
 inline const QColor LightBlue{192, 192, 255};  // input bit set; Start
 
-// The colour the system uses for button faces.
+// The light button face the design was drawn against (design::palette()), whatever the desktop's.
 QColor buttonFace();
 
 // Makes the designed Japanese faces resolve to installed metric twins where they are absent.

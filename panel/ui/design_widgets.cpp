@@ -1,5 +1,6 @@
 #include "panel/ui/design_widgets.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -34,6 +35,18 @@ void ColourButton::setColour(const QColor &colour) {
     return;
   colour_ = colour;
   update();
+}
+
+void ColourButton::setBitSet(bool set) {
+  if (set == bitSet_)
+    return;
+  bitSet_ = set;
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void ColourButton::paintEvent(QPaintEvent *) {

@@ -19,12 +19,17 @@ public:
   ColourButton(const QString &caption, QWidget *parent = nullptr);
   void setColour(const QColor &colour);
   QColor colour() const { return colour_; }
+  // For a button that shows a bit: whether it is set. A screen reader hears it as the
+  // button's checked state, and is told when it changes.
+  void setBitSet(bool set);
+  bool bitSet() const { return bitSet_; }
 
 protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
   QColor colour_;
+  bool bitSet_ = false;
 };
 
 // A frame of the design: filled edge to edge with its colour, an etched border, and its caption

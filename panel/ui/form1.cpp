@@ -4,11 +4,14 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 
+#include "panel/ui/about_box.h"
 #include "panel/ui/composers.h"
+#include "panel/ui/keyboard.h"
 #include "panel/ui/reply_view.h"
 
 Form1::Form1(QWidget *parent) : QWidget(parent) {
   controls_ = buildForm1Controls(this);
+  keyboard::enable(this, controls_);
   ShowInputBits(state_, controls_);   // the bits start off: say so to a screen reader too
   ShowOutputBits(state_, controls_);
   display_ = new StatusDisplay(state_, controls_, this);
@@ -53,6 +56,11 @@ void Form1::connectLoop() {
   connect(&loop_, &PollingLoop::replyCut, rx, &ReplyView::noteCut);
   connect(&loop_, &PollingLoop::replyReceived, rx, &ReplyView::show);
   connect(&loop_, &PollingLoop::problem, rx, &ReplyView::showProblem);
+  // Every line both ways, with its bytes, into the traffic log.
+  traffic_ = new TrafficMonitor(this);
+  connect(&loop_, &PollingLoop::commandSent, traffic_, &TrafficMonitor::commandSent);
+  connect(&loop_, &PollingLoop::replyReceived, traffic_, &TrafficMonitor::replyReceived);
+  plotAndRecord_->addMenuEntries({&traffic_->logAction(), about::makeAction(this)});
 }
 
 void Form1::fillClockFromComputer() {

@@ -10,6 +10,7 @@
 #include "panel/core/module1.h"
 #include "panel/ui/plot_and_record.h"
 #include "panel/ui/status_display.h"
+#include "panel/ui/traffic_monitor.h"
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -22,6 +23,8 @@ public:
   PollingLoop &loop() { return loop_; }
   // The plot and the recording, beside the designed window.
   PlotAndRecord &plotAndRecord() { return *plotAndRecord_; }
+  // The log of every line sent and received.
+  TrafficMonitor &traffic() { return *traffic_; }
   // Hands every reading and the polling's start and stop to the broker; shows it in the menu.
   void publishTo(publish::MqttPublisher &publisher);
 
@@ -40,5 +43,6 @@ private:
   PollingLoop loop_{state_};
   StatusDisplay *display_ = nullptr;
   PlotAndRecord *plotAndRecord_ = nullptr;
+  TrafficMonitor *traffic_ = nullptr;
   bool closeWhenIdle_ = false;
 };

@@ -1,6 +1,8 @@
 #include "panel/ui/form1_controls.h"
 
+#include "panel/ui/accessibility.h"
 #include "panel/ui/design.h"
+#include "panel/ui/design_palette.h"
 #include "panel/ui/port_chooser.h"
 
 #include <QLabel>
@@ -136,7 +138,7 @@ void dress(QWidget *widget, const design::ControlDesign &control) {
     box->setFit(design::showsBoardValue(control) ? DesignBox::Fit::Condense : DesignBox::Fit::Scroll);
   } else
     widget->setFont(design::font(control.font));
-  widget->setAccessibleName(design::accessibleName(control));
+  widget->setAccessibleName(accessibility::nameOf(control));
   // Labels lie beneath the other controls, which may overlap their edges by a pixel.
   if (control.kind == design::Kind::Label)
     widget->lower();
@@ -148,6 +150,8 @@ void dressWindow(QWidget *form) {
   form->setWindowTitle(QString::fromUtf8(window.title));
   form->setFixedSize(design::px(window.width), design::px(window.height));
   form->setFont(design::font(window.font));
+  // Before any control exists: each one's own colours are set on top of this palette.
+  form->setPalette(design::palette());
   fillBackground(form, QPalette::Window, design::buttonFace());
 }
 
@@ -224,6 +228,7 @@ void fitToText(std::span<const design::ControlDesign> rows, const Form1Controls 
 
 QString buildForm1Controls(QWidget *form, std::span<const design::ControlDesign> rows, Form1Controls &controls) {
   design::installFontSubstitutes();
+  accessibility::install();   // before the first control exists
   dressWindow(form);
   QString problem = createRows(form, rows, controls);
   if (problem.isEmpty())

@@ -4,30 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSettings>
 #include <QWidget>
 
 #include "panel/core/local_file_name.h"
-
-namespace {
-
-// Qt's file dialog keeps its history, last folder and sidebar in the user's QtProject.conf,
-// read when it opens and written when it closes, even when cancelled. The panel stores
-// nothing: Qt's settings of this process are given a folder that can never be made (below a
-// file that is not a folder), so nothing is read and nothing written. Nothing else in the
-// panel uses QSettings.
-void keepDialogSettingsOut() {
-  static const bool done = [] {
-    const QString nowhere = QStringLiteral("/dev/null/boardpanel");
-    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-      for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
-        QSettings::setPath(format, scope, nowhere);
-    return true;
-  }();
-  Q_UNUSED(done);
-}
-
-} // namespace
+#include "panel/ui/dialog_settings.h"
+#include "panel/ui/window_placement.h"
 
 PlotAndRecord::PlotAndRecord(QWidget *window)
     : QObject(window), window_(window), plotAction_(tr("Plot")), recordAction_(tr("Record to File...")) {
@@ -68,6 +49,7 @@ void PlotAndRecord::showPlot() {
     plot_->addAction(&recordAction_);
     plot_->setContextMenuPolicy(Qt::ActionsContextMenu);
     plot_->setRecordingFile(localname::shown(recorder_.fileName()));
+    placeBeside(plot_, window_);
   }
   plot_->show();
   plot_->raise();
@@ -127,6 +109,11 @@ void PlotAndRecord::showPublisher(publish::MqttPublisher &publisher) {
 }
 
 void PlotAndRecord::onPublisherChanged() { brokerAction_.setText(publisher_->describe()); }
+
+void PlotAndRecord::addMenuEntries(const QList<QAction *> &actions) {
+  menu_.addSeparator();
+  menu_.addActions(actions);
+}
 
 void PlotAndRecord::onRecordTriggered() {
   // The entry shows the recorder's state, not the click.

@@ -38,6 +38,8 @@ public:
   void chooseRecordingFile();
 
   void showMenu(const QPoint &globalPos);
+  // Further entries of the window's context menu, after a separator.
+  void addMenuEntries(const QList<QAction *> &actions);
 
   // Adds the broker's entry to the menu: its state, and a new attempt at once when chosen.
   void showPublisher(publish::MqttPublisher &publisher);

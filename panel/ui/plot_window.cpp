@@ -59,6 +59,7 @@ QWidget *PlotWindow::buildControls() {
 void PlotWindow::buildCharts() {
   volts_ = new StripChart(history_, this);
   volts_->setObjectName(QStringLiteral("VoltsChart"));
+  volts_->setAccessibleName(tr("A/D channels in volts"));
   volts_->setLeftAxis({tr("Volts (V)"), 0, VoltsFullScale, false});
   for (int k = 0; k < 4; ++k)
     volts_->addSeries({QStringLiteral("AD%1").arg(k), ChannelColours[k], false,
@@ -66,6 +67,7 @@ void PlotWindow::buildCharts() {
 
   signal_ = new StripChart(history_, this);
   signal_->setObjectName(QStringLiteral("SignalChart"));
+  signal_->setAccessibleName(tr("Frequency and duty"));
   signal_->setAxes({tr("Frequency (kHz)"), 0, 1, true}, {tr("Duty (%)"), 0, DutyFullScale, false});
   signal_->addSeries({tr("Frequency (kHz)"), FrequencyColour, false, [](const PlotSample &s) { return s.kHz; }});
   signal_->addSeries({tr("Duty (%)"), DutyColour, true, [](const PlotSample &s) { return s.duty; }});

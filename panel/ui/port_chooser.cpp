@@ -67,13 +67,9 @@ private:
   PortChooser *chooser() const { return static_cast<PortChooser *>(widget()); }
 };
 
-QAccessibleInterface *accessibleFor(const QString &className, QObject *object) {
-  if (className == QLatin1String("PortChooser") && object && object->isWidgetType())
-    return new PortChooserAccessible(static_cast<QWidget *>(object));
-  return nullptr;
-}
-
 } // namespace
+
+QAccessibleInterface *portChooserAccessible(PortChooser *chooser) { return new PortChooserAccessible(chooser); }
 
 PortChooser::PortChooser(QWidget *parent)
     : QComboBox(parent), finder_(&portlist::systemPorts), devRoot_(QStringLiteral("/dev")) {
@@ -85,11 +81,6 @@ PortChooser::PortChooser(QWidget *parent)
     designed_ << QString::fromUtf8(choice);
   addItems(designed_);
   setCurrentIndex(-1);
-  static const bool accessibleInstalled = [] {
-    QAccessible::installFactory(&accessibleFor);
-    return true;
-  }();
-  Q_UNUSED(accessibleInstalled);
 }
 
 void PortChooser::setPortFinder(PortFinder finder, QString devRoot) {

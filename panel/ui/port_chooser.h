@@ -9,6 +9,8 @@
 
 #include "link/ports/port_list.h"
 
+class QAccessibleInterface;
+
 class PortChooser : public QComboBox {
   Q_OBJECT
 
@@ -33,3 +35,6 @@ private:
   QString devRoot_;
   QStringList designed_;
 };
+
+// What a screen reader is told of the chooser (accessibility::install() offers it).
+QAccessibleInterface *portChooserAccessible(PortChooser *chooser);

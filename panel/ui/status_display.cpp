@@ -19,6 +19,7 @@ void colourBits(const Form1Controls &form, int firstButton, int value, const QCo
     ColourButton *button = form.Command1[firstButton + k];
     const bool isSet = (value & (1 << k)) != 0;
     button->setColour(isSet ? set : clear);
+    button->setBitSet(isSet);
     if (button->accessibleDescription() != (isSet ? on : off))
       button->setAccessibleDescription(isSet ? on : off);
   }

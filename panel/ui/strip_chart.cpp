@@ -1,5 +1,6 @@
 #include "panel/ui/strip_chart.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -75,6 +76,22 @@ void StripChart::setView(double endSeconds, double spanSeconds) {
     // Only the traces move: the axes, labels and legend stay as they are.
     update(plotArea().adjusted(-2, -2, 2, 2));
   }
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
+}
+
+QString StripChart::newestValues() const {
+  if (history_.empty())
+    return tr("No readings yet");
+  const PlotSample &newest = history_.newest();
+  QStringList values;
+  for (const ChartSeries &s : series_) {
+    const float value = s.value(newest);
+    values << QStringLiteral("%1: %2").arg(s.name, std::isnan(value) ? tr("no value") : QString::number(value, 'f', 3));
+  }
+  return values.join(QStringLiteral(", "));
 }
 
 std::pair<std::size_t, std::size_t> StripChart::inView() const {

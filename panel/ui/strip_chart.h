@@ -47,6 +47,8 @@ public:
   // Where a value lands on the series' axis, in widget coordinates (latest paint's scale).
   double yOf(const ChartSeries &series, double value) const;
   const std::vector<ChartSeries> &series() const { return series_; }
+  // The newest reading of every series, for a screen reader: "AD0 2.498, AD1 2.502, ...".
+  QString newestValues() const;
   int paintCount() const { return paintCount_; }
   // The end of the view the latest paint showed.
   double paintedEnd() const { return paintedEnd_; }
