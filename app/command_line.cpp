@@ -167,14 +167,11 @@ Outcome parsePanelArguments(const QStringList &arguments) {
                                                "command on. An existing file is appended to."),
                                QStringLiteral("FILE"));
   const QCommandLineOption logWindow(QStringLiteral("log-window"), CommandLine::tr("Open the traffic log with the window."));
-  parser.addOption(port);
-  parser.addOption(start);
-  parser.addOption(plot);
-  parser.addOption(record);
-  parser.addOption(log);
-  parser.addOption(logWindow);
   const BrokerOptions broker;
-  parser.addOptions({broker.url, broker.passwordFile, broker.qos});
+  // The panel's own options, in the order the help lists them.
+  const QList<QCommandLineOption> own{port, start, plot, record, log, logWindow,
+                                      broker.url, broker.passwordFile, broker.qos};
+  parser.addOptions(own);
   const i18n::HelpArgument portArgument{QStringLiteral("PORT"), CommandLine::tr("The same as --port PORT.")};
   parser.addPositionalArgument(portArgument.name, portArgument.description, QStringLiteral("[PORT]"));
   // Known before parsing, so that the help can list them.
@@ -189,9 +186,7 @@ Outcome parsePanelArguments(const QStringList &arguments) {
     return failure(program, parser.errorText());
   if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
     const i18n::Help text{program, QStringLiteral("[PORT]"), parser.applicationDescription(),
-                          QList<QCommandLineOption>{help, i18n::helpAllOption(), version, port, start, plot, record,
-                                                    broker.url, broker.passwordFile, broker.qos}
-                              + windowSystem,
+                          QList<QCommandLineOption>{help, i18n::helpAllOption(), version} + own + windowSystem,
                           {portArgument}, {}};
     return {Outcome::Action::Print, {}, i18n::helpText(text), 0};
   }
