@@ -5,7 +5,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "link/io/timing.h"
 #include "link/polling/polling_loop.h"
 #include "tests/support/device_free.h"
 #include "tests/support/sim_process.h"
@@ -48,12 +47,17 @@ private slots:
     QStringList sent, replies;
     connect(&loop, &PollingLoop::commandSent, this, [&](const QString &c) { sent << c; });
     connect(&loop, &PollingLoop::replyReceived, this, [&](const QString &r) { replies << r; });
+    // Driven by what the loop reports, not by the clock: a slow build polls more slowly.
     bool openWhilePolling = false;
-    QTimer::singleShot(6 * timing::PacingInterval.count(), this, [&] {
-      openWhilePolling = loop.portOpen() && loop.polling();
-      state.PendingCommand = QStringLiteral("*O 5A\r");
+    connect(&loop, &PollingLoop::statusDecoded, this, [&](const StatusReading &reading) {
+      if (reports.readings.size() == 2) {
+        openWhilePolling = loop.portOpen() && loop.polling();
+        state.PendingCommand = QStringLiteral("*O 5A\r");
+      }
+      if (reading.outputHex == QStringLiteral("5A"))
+        loop.stop();
     });
-    QTimer::singleShot(12 * timing::PacingInterval.count(), this, [&] { loop.stop(); });
+    QTimer::singleShot(15000, this, [&] { loop.stop(); });  // only if the command never shows
 
     loop.start(sim.device());
 

@@ -95,6 +95,9 @@ bool BrokerProcess::writeConfig() {
   QByteArray text = "listener " + QByteArray::number(port_) + " 127.0.0.1\n" + tls;
   if (hasIpv6Loopback())
     text += "listener " + QByteArray::number(port_) + " ::1\n" + tls;
+  // A subscriber that falls behind (the test's own, in a slow build) would lose QoS 0 messages
+  // beyond the broker's default queue of 1000; the tests count every message.
+  text += "max_queued_messages 0\n";
   text += "persistence false\nlog_type all\nlog_dest file " + log + "\nuser " +
           QByteArray(user ? user->pw_name : "root") + "\n";
   if (login_) {
