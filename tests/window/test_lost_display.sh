@@ -6,11 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/screen_and_board.sh"
 panel=$1 sim=$2
-work=$(mktemp -d)
-pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 start_screen 800x600
 screen_pid=${pids[-1]}

@@ -6,13 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/screen_and_board.sh"
 panel=$1 sim=$2
-work=$(mktemp -d)
-pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-export LANG=C.UTF-8
-unset LANGUAGE LC_ALL LC_MESSAGES
+in_english
 
 # geometry of the window named $2 of process $1: sets X Y WIDTH HEIGHT
 geometry_of() {

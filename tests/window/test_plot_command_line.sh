@@ -8,14 +8,8 @@
 set -euo pipefail
 source "$(dirname "$0")/screen_and_board.sh"
 panel=$1 sim=$2
-work=$(mktemp -d)
-pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
-export LANG=C.UTF-8
-unset LANGUAGE LC_ALL LC_MESSAGES
+in_english
 start_screen 1280x800
 start_board
 

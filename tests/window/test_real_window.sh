@@ -10,10 +10,6 @@ set -euo pipefail
 source "$(dirname "$0")/screen_and_board.sh"
 panel=$1 sim=$2
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
 ending=setup
 fail() { echo "FAIL ($ending): $*"; exit 1; }
 
