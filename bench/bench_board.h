@@ -24,4 +24,15 @@ inline std::vector<Line> linesOf(const SimProcess &sim) {
   return lines;
 }
 
+// The mean spacing of the board's "RX *R" lines inside [from, to], in ms; 0 with fewer than three.
+inline double meanCycleMs(const std::vector<Line> &lines, double from, double to) {
+  std::vector<double> polls;
+  for (const Line &line : lines)
+    if (line.text == "RX *R" && line.at >= from && line.at <= to)
+      polls.push_back(line.at);
+  if (polls.size() < 3)
+    return 0;
+  return (polls.back() - polls.front()) * 1000 / static_cast<double>(polls.size() - 1);
+}
+
 } // namespace bench

@@ -174,6 +174,32 @@ void removeTree(const std::string &dir) {
     std::fprintf(stderr, "could not remove %s\n", dir.c_str());
 }
 
+ClientWindow readClientWindow(const std::string &out) {
+  std::istringstream in(out);
+  std::string word, name;
+  ClientWindow window;
+  if (!(in >> word) || word != "window" || !(in >> window.from >> window.to))
+    return window;
+  double value = 0;
+  while (in >> name >> value)
+    window.values[name] = value;
+  if (!window.values.count("cpu") || window.to <= window.from)
+    return window;
+  window.ok = true;
+  window.cpuPercent = 100 * window.values["cpu"] / (window.to - window.from);
+  return window;
+}
+
+std::string joined(const std::vector<double> &values, int decimals) {
+  std::string text;
+  char number[32];
+  for (double v : values) {
+    std::snprintf(number, sizeof number, "%s%.*f", text.empty() ? "" : " ", decimals, v);
+    text += number;
+  }
+  return text;
+}
+
 Args::Args(int argc, char **argv) : words_(argv + 1, argv + argc) {}
 
 double Args::number(const std::string &name, double fallback) const {

@@ -51,6 +51,18 @@ private:
 std::string privateDirectory();
 void removeTree(const std::string &dir);
 
+// What a polling client printed at its end: "window <from> <to> cpu <seconds> [name value]...".
+struct ClientWindow {
+  bool ok = false;         // the line was there, with a window of some length
+  double from = 0, to = 0;
+  double cpuPercent = 0;   // of one core over the window
+  std::map<std::string, double> values;  // every "name value" pair, cpu seconds included
+};
+ClientWindow readClientWindow(const std::string &out);
+
+// The values with `decimals` decimals, separated by blanks: "1.00 0.98 1.02".
+std::string joined(const std::vector<double> &values, int decimals);
+
 // "--name value" options with defaults.
 class Args {
 public:

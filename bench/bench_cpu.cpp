@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,40 +69,17 @@ struct Run {
   std::map<std::string, double> extra;  // further "name value" pairs the program printed
 };
 
-// "window <from> <to> cpu <seconds> [name value]..."
 Run parse(const std::string &out) {
-  std::istringstream in(out);
-  std::string word;
-  double from = 0, to = 0;
+  const bench::ClientWindow window = bench::readClientWindow(out);
   Run run;
-  if (!(in >> word) || word != "window" || !(in >> from >> to))
-    return run;
-  std::string name;
-  double value = 0;
-  double cpu = -1;
-  while (in >> name >> value) {
-    if (name == "cpu")
-      cpu = value;
-    else
-      run.extra[name] = value;
-  }
-  if (cpu < 0 || to <= from)
+  if (!window.ok)
     return run;
   run.ok = true;
-  run.cpuPercent = 100 * cpu / (to - from);
-  run.extra["from"] = from;
-  run.extra["to"] = to;
+  run.cpuPercent = window.cpuPercent;
+  run.extra = window.values;
+  run.extra["from"] = window.from;
+  run.extra["to"] = window.to;
   return run;
-}
-
-double meanCycleMs(const std::vector<bench::Line> &lines, double from, double to) {
-  std::vector<double> polls;
-  for (const bench::Line &line : lines)
-    if (line.text == "RX *R" && line.at >= from && line.at <= to)
-      polls.push_back(line.at);
-  if (polls.size() < 3)
-    return 0;
-  return (polls.back() - polls.front()) * 1000 / static_cast<double>(polls.size() - 1);
 }
 
 Run measure(const Scenario &scenario, const Program &program, double warmup, double seconds) {
@@ -121,18 +97,8 @@ Run measure(const Scenario &scenario, const Program &program, double warmup, dou
   sim.stop();
   Run run = status == 0 ? parse(out) : Run{};
   if (run.ok)
-    run.cycleMs = meanCycleMs(bench::linesOf(sim), run.extra["from"], run.extra["to"]);
+    run.cycleMs = bench::meanCycleMs(bench::linesOf(sim), run.extra["from"], run.extra["to"]);
   return run;
-}
-
-std::string list(const std::vector<double> &values, int decimals) {
-  std::string text;
-  char number[32];
-  for (double v : values) {
-    std::snprintf(number, sizeof number, "%s%.*f", text.empty() ? "" : " ", decimals, v);
-    text += number;
-  }
-  return text;
 }
 
 double median(const std::vector<double> &values) { return bench::stats(values).median; }
@@ -225,25 +191,25 @@ int main(int argc, char **argv) {
       if (cpu[program.name].empty())
         continue;
       std::snprintf(detail, sizeof detail, "%% of one core, median of %zu runs: %s; cycle %.2f ms = %.3f x floor %.1f ms%s",
-                    cpu[program.name].size(), list(cpu[program.name], 3).c_str(), median(cycles[program.name]),
+                    cpu[program.name].size(), bench::joined(cpu[program.name], 3).c_str(), median(cycles[program.name]),
                     median(cycles[program.name]) / bench::CycleFloorMs, bench::CycleFloorMs,
                     program.name == "panel" && scenario.name == "changing" ? "; goal <= 1.0 %" : "");
       bench::figure(scenario.name + "_" + program.name + "_cpu_percent", median(cpu[program.name]), 3, detail);
     }
     if (scenario.references) {
-      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s%s", list(toC, 2).c_str(),
+      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s%s", bench::joined(toC, 2).c_str(),
                     scenario.name == "bytes" ? "; goal <= 1.0" : "");
       bench::figure(scenario.name + "_panel_to_c", median(toC), 2, detail);
-      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s%s", list(toQt, 2).c_str(),
+      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s%s", bench::joined(toQt, 2).c_str(),
                     scenario.name == "whole" ? "; goal <= 1.0" : "");
       bench::figure(scenario.name + "_panel_to_qt", median(toQt), 2, detail);
-      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s", list(toQtWindow, 2).c_str());
+      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s", bench::joined(toQtWindow, 2).c_str());
       bench::figure(scenario.name + "_panel_to_qt_window", median(toQtWindow), 2, detail);
-      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s; goal <= 1.0", list(toQtShow, 2).c_str());
+      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s; goal <= 1.0", bench::joined(toQtShow, 2).c_str());
       bench::figure(scenario.name + "_panel_to_qt_show", median(toQtShow), 2, detail);
     }
     if (!toBefore.empty()) {
-      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s", list(toBefore, 2).c_str());
+      std::snprintf(detail, sizeof detail, "median of per-round ratios: %s", bench::joined(toBefore, 2).c_str());
       bench::figure(scenario.name + "_panel_to_before", median(toBefore), 2, detail);
     }
     std::snprintf(detail, sizeof detail, "panel's mean cycle / floor %.1f ms, median of runs; goal <= 1.05",
@@ -253,7 +219,7 @@ int main(int argc, char **argv) {
       std::snprintf(detail, sizeof detail,
                     "ms from the moment the reply's CR could have crossed the line to the reply decoded: median of "
                     "the runs' medians; p95 per run: %s; max per run: %s; goal <= 2",
-                    list(lateP95, 2).c_str(), list(lateMax, 2).c_str());
+                    bench::joined(lateP95, 2).c_str(), bench::joined(lateMax, 2).c_str());
       bench::figure(scenario.name + "_panel_decode_late_ms", median(late), 3, detail);
     }
   }

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,33 +32,17 @@ struct Run {
   std::map<std::string, double> values;  // the "name value" pairs the client printed
 };
 
-// "window <from> <to> cpu <seconds> [name value]..."
 Run parse(const std::string &out) {
-  std::istringstream in(out);
-  std::string word, name;
-  double from = 0, to = 0, value = 0;
+  const bench::ClientWindow window = bench::readClientWindow(out);
   Run run;
-  if (!(in >> word) || word != "window" || !(in >> from >> to))
-    return run;
-  while (in >> name >> value)
-    run.values[name] = value;
-  if (!run.values.count("cpu") || to <= from)
+  if (!window.ok)
     return run;
   run.ok = true;
-  run.cpuPercent = 100 * run.values["cpu"] / (to - from);
-  run.values["from"] = from;
-  run.values["to"] = to;
+  run.cpuPercent = window.cpuPercent;
+  run.values = window.values;
+  run.values["from"] = window.from;
+  run.values["to"] = window.to;
   return run;
-}
-
-double meanCycleMs(const std::vector<bench::Line> &lines, double from, double to) {
-  std::vector<double> polls;
-  for (const bench::Line &line : lines)
-    if (line.text == "RX *R" && line.at >= from && line.at <= to)
-      polls.push_back(line.at);
-  if (polls.size() < 3)
-    return 0;
-  return (polls.back() - polls.front()) * 1000 / static_cast<double>(polls.size() - 1);
 }
 
 sockaddr_in loopback(int port) {
@@ -118,20 +101,10 @@ Run measure(const std::string &broker, double warmup, double seconds) {
   sim.stop();
   Run run = status == 0 ? parse(out) : Run{};
   if (run.ok)
-    run.cycleMs = meanCycleMs(bench::linesOf(sim), run.values["from"], run.values["to"]);
+    run.cycleMs = bench::meanCycleMs(bench::linesOf(sim), run.values["from"], run.values["to"]);
   if (!broker.empty() && run.values["connected"] != 1)
     run.ok = false;  // it must really have published
   return run;
-}
-
-std::string list(const std::vector<double> &values, int decimals) {
-  std::string text;
-  char number[32];
-  for (double v : values) {
-    std::snprintf(number, sizeof number, "%s%.*f", text.empty() ? "" : " ", decimals, v);
-    text += number;
-  }
-  return text;
 }
 
 } // namespace
@@ -178,12 +151,12 @@ int main(int argc, char **argv) {
 
   char detail[512];
   std::snprintf(detail, sizeof detail, "%% of one core, median of %zu runs: %s; cycle %.2f ms", plainCpu.size(),
-                list(plainCpu, 3).c_str(), bench::stats(plainCycle).median);
+                bench::joined(plainCpu, 3).c_str(), bench::stats(plainCycle).median);
   bench::figure("plain_panel_cpu_percent", bench::stats(plainCpu).median, 3, detail);
   std::snprintf(detail, sizeof detail, "%% of one core, median of %zu runs: %s; cycle %.2f ms", mqttCpu.size(),
-                list(mqttCpu, 3).c_str(), bench::stats(mqttCycle).median);
+                bench::joined(mqttCpu, 3).c_str(), bench::stats(mqttCycle).median);
   bench::figure("publishing_panel_cpu_percent", bench::stats(mqttCpu).median, 3, detail);
-  std::snprintf(detail, sizeof detail, "median of per-round ratios: %s; goal <= 1.2", list(ratios, 2).c_str());
+  std::snprintf(detail, sizeof detail, "median of per-round ratios: %s; goal <= 1.2", bench::joined(ratios, 2).c_str());
   bench::figure("publishing_to_plain", bench::stats(ratios).median, 2, detail);
   std::snprintf(detail, sizeof detail, "publishing panel's mean cycle / plain panel's, medians of runs; goal 1.0");
   bench::figure("publishing_cycle_ratio", bench::stats(mqttCycle).median / bench::stats(plainCycle).median, 3, detail);

@@ -64,24 +64,6 @@ bool listening(int port) {
 }
 
 // "window <from> <to> cpu <seconds> ..." from bench_panel_client.
-bool parse(const std::string &out, double &from, double &to, double &cpu) {
-  std::istringstream in(out);
-  std::string word, name;
-  if (!(in >> word) || word != "window" || !(in >> from >> to >> name >> cpu) || name != "cpu")
-    return false;
-  return to > from;
-}
-
-double meanCycleMs(const std::vector<bench::Line> &lines, double from, double to) {
-  std::vector<double> polls;
-  for (const bench::Line &line : lines)
-    if (line.text == "RX *R" && line.at >= from && line.at <= to)
-      polls.push_back(line.at);
-  if (polls.size() < 3)
-    return 0;
-  return (polls.back() - polls.front()) * 1000 / static_cast<double>(polls.size() - 1);
-}
-
 Run measure(const std::string &way, const std::string &delivery, bool chardelay, double warmup, double seconds,
             const std::string &dir) {
   SimProcess sim({"--delivery", QString::fromStdString(delivery), "--inputs", "steady", "--no-link"});
@@ -109,25 +91,15 @@ Run measure(const std::string &way, const std::string &delivery, bool chardelay,
   bench::terminate(ser2net);
   sim.stop();
   Run run;
-  double from = 0, to = 0, cpu = 0;
-  if (status != 0 || !parse(out, from, to, cpu))
+  const bench::ClientWindow window = bench::readClientWindow(out);
+  if (status != 0 || !window.ok)
     return run;
   run.ok = true;
-  run.cpuPercent = 100 * cpu / (to - from);
-  run.cycleMs = meanCycleMs(bench::linesOf(sim), from, to);
+  run.cpuPercent = window.cpuPercent;
+  run.cycleMs = bench::meanCycleMs(bench::linesOf(sim), window.from, window.to);
   // ser2net ran for the warm-up and the measurement: its share per second of both.
   run.ser2netPercent = 100 * (ser2netAfter - ser2netBefore) / (warmup + seconds);
   return run;
-}
-
-std::string list(const std::vector<double> &values, int decimals) {
-  std::string text;
-  char number[32];
-  for (double v : values) {
-    std::snprintf(number, sizeof number, "%s%.*f", text.empty() ? "" : " ", decimals, v);
-    text += number;
-  }
-  return text;
 }
 
 double median(const std::vector<double> &values) { return bench::stats(values).median; }
@@ -174,18 +146,18 @@ int main(int argc, char **argv) {
       }
     }
     std::snprintf(detail, sizeof detail, "%% of one core, %s delivery, median of %zu runs: %s", delivery.c_str(),
-                  cpu.size(), list(cpu, 3).c_str());
+                  cpu.size(), bench::joined(cpu, 3).c_str());
     bench::figure(way + "_panel_cpu_percent", median(cpu), 3, detail);
-    std::snprintf(detail, sizeof detail, "median of runs: %s; floor %.1f ms", list(cycle, 2).c_str(),
+    std::snprintf(detail, sizeof detail, "median of runs: %s; floor %.1f ms", bench::joined(cycle, 2).c_str(),
                   bench::CycleFloorMs);
     bench::figure(way + "_cycle_ms", median(cycle), 2, detail);
     if (way == "pty")
       continue;
-    std::snprintf(detail, sizeof detail, "median of per-round ratios: %s; goal <= 1.2", list(cpuRatio, 2).c_str());
+    std::snprintf(detail, sizeof detail, "median of per-round ratios: %s; goal <= 1.2", bench::joined(cpuRatio, 2).c_str());
     bench::figure(way + "_to_pty_cpu", median(cpuRatio), 2, detail);
-    std::snprintf(detail, sizeof detail, "median of per-round ratios: %s; goal <= 1.05", list(cycleRatio, 3).c_str());
+    std::snprintf(detail, sizeof detail, "median of per-round ratios: %s; goal <= 1.05", bench::joined(cycleRatio, 3).c_str());
     bench::figure(way + "_to_pty_cycle", median(cycleRatio), 3, detail);
-    std::snprintf(detail, sizeof detail, "ser2net's own CPU, %% of one core: %s", list(ser2net, 3).c_str());
+    std::snprintf(detail, sizeof detail, "ser2net's own CPU, %% of one core: %s", bench::joined(ser2net, 3).c_str());
     bench::figure(way + "_ser2net_cpu_percent", median(ser2net), 3, detail);
   }
   bench::removeTree(dir);
