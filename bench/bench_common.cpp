@@ -190,6 +190,19 @@ ClientWindow readClientWindow(const std::string &out) {
   return window;
 }
 
+Run runOf(const std::string &out) {
+  const ClientWindow window = readClientWindow(out);
+  Run run;
+  if (!window.ok)
+    return run;
+  run.ok = true;
+  run.cpuPercent = window.cpuPercent;
+  run.values = window.values;
+  run.values["from"] = window.from;
+  run.values["to"] = window.to;
+  return run;
+}
+
 std::string joined(const std::vector<double> &values, int decimals) {
   std::string text;
   char number[32];

@@ -60,6 +60,16 @@ struct ClientWindow {
 };
 ClientWindow readClientWindow(const std::string &out);
 
+// One client's run as the comparisons keep it: its CPU over its window, the board's mean cycle
+// in that window (filled by the caller), and every pair it printed, "from" and "to" included.
+struct Run {
+  bool ok = false;
+  double cpuPercent = 0;
+  double cycleMs = 0;
+  std::map<std::string, double> values;
+};
+Run runOf(const std::string &out);
+
 // The values with `decimals` decimals, separated by blanks: "1.00 0.98 1.02".
 std::string joined(const std::vector<double> &values, int decimals);
 

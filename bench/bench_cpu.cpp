@@ -62,27 +62,7 @@ std::vector<Program> Programs = {
     {"qt_show", BENCH_QT_SHOW_CLIENT},
 };
 
-struct Run {
-  bool ok = false;
-  double cpuPercent = 0;
-  double cycleMs = 0;
-  std::map<std::string, double> extra;  // further "name value" pairs the program printed
-};
-
-Run parse(const std::string &out) {
-  const bench::ClientWindow window = bench::readClientWindow(out);
-  Run run;
-  if (!window.ok)
-    return run;
-  run.ok = true;
-  run.cpuPercent = window.cpuPercent;
-  run.extra = window.values;
-  run.extra["from"] = window.from;
-  run.extra["to"] = window.to;
-  return run;
-}
-
-Run measure(const Scenario &scenario, const Program &program, double warmup, double seconds) {
+bench::Run measure(const Scenario &scenario, const Program &program, double warmup, double seconds) {
   QStringList options{QStringLiteral("--no-link")};
   for (const std::string &option : scenario.boardOptions)
     options << QString::fromStdString(option);
@@ -95,9 +75,9 @@ Run measure(const Scenario &scenario, const Program &program, double warmup, dou
   const std::string out =
       bench::capture(program.path, {sim.device().toStdString(), std::to_string(warmup), std::to_string(seconds)}, status);
   sim.stop();
-  Run run = status == 0 ? parse(out) : Run{};
+  bench::Run run = status == 0 ? bench::runOf(out) : bench::Run{};
   if (run.ok)
-    run.cycleMs = bench::meanCycleMs(bench::linesOf(sim), run.extra["from"], run.extra["to"]);
+    run.cycleMs = bench::meanCycleMs(bench::linesOf(sim), run.values["from"], run.values["to"]);
   return run;
 }
 
@@ -132,15 +112,15 @@ int main(int argc, char **argv) {
   if (!runtime.empty())
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);  // the panel's Qt wants one
 
-  // results[scenario][program]: one Run per round, in round order.
-  std::map<std::string, std::map<std::string, std::vector<Run>>> results;
+  // results[scenario][program]: one run per round, in round order.
+  std::map<std::string, std::map<std::string, std::vector<bench::Run>>> results;
   for (int round = 0; round < runs; ++round) {
     for (const Scenario &scenario : scenarios) {
       for (std::size_t k = 0; k < Programs.size(); ++k) {
         const Program &program = Programs[(k + static_cast<std::size_t>(round)) % Programs.size()];
         if (!scenario.references && program.name != "panel" && program.name != "before")
           continue;
-        const Run run = measure(scenario, program, warmup, seconds);
+        const bench::Run run = measure(scenario, program, warmup, seconds);
         std::fprintf(stderr, "round %d %-8s %-9s %s cpu %.3f %% cycle %.2f ms\n", round + 1, scenario.name.c_str(),
                      program.name.c_str(), run.ok ? "ok  " : "FAIL", run.cpuPercent, run.cycleMs);
         results[scenario.name][program.name].push_back(run);
@@ -153,19 +133,19 @@ int main(int argc, char **argv) {
     auto &byProgram = results[scenario.name];
     std::map<std::string, std::vector<double>> cpu, cycles;
     std::vector<double> toC, toQt, toQtWindow, toQtShow, toBefore, late, lateP95, lateMax;
-    const Run none;
-    auto runOf = [&](const std::string &name, int round) -> const Run & {
+    const bench::Run none;
+    auto runOf = [&](const std::string &name, int round) -> const bench::Run & {
       const auto &each = byProgram[name];
       return static_cast<std::size_t>(round) < each.size() ? each[static_cast<std::size_t>(round)] : none;
     };
     for (int round = 0; round < runs; ++round) {
-      const Run &panel = runOf("panel", round);
-      const Run &c = runOf("c", round);
-      const Run &qt = runOf("qt", round);
-      const Run &qtWindow = runOf("qt_window", round);
-      const Run &qtShow = runOf("qt_show", round);
+      const bench::Run &panel = runOf("panel", round);
+      const bench::Run &c = runOf("c", round);
+      const bench::Run &qt = runOf("qt", round);
+      const bench::Run &qtWindow = runOf("qt_window", round);
+      const bench::Run &qtShow = runOf("qt_show", round);
       for (const auto &[name, each] : byProgram) {
-        const Run &run = runOf(name, round);
+        const bench::Run &run = runOf(name, round);
         if (run.ok) {
           cpu[name].push_back(run.cpuPercent);
           cycles[name].push_back(run.cycleMs);
@@ -179,12 +159,12 @@ int main(int argc, char **argv) {
         toQtWindow.push_back(panel.cpuPercent / qtWindow.cpuPercent);
       if (panel.ok && qtShow.ok && qtShow.cpuPercent > 0)
         toQtShow.push_back(panel.cpuPercent / qtShow.cpuPercent);
-      if (const Run &before = runOf("before", round); panel.ok && before.ok && before.cpuPercent > 0)
+      if (const bench::Run &before = runOf("before", round); panel.ok && before.ok && before.cpuPercent > 0)
         toBefore.push_back(panel.cpuPercent / before.cpuPercent);
-      if (panel.ok && panel.extra.count("late_p50_ms")) {
-        late.push_back(panel.extra.at("late_p50_ms"));
-        lateP95.push_back(panel.extra.at("late_p95_ms"));
-        lateMax.push_back(panel.extra.at("late_max_ms"));
+      if (panel.ok && panel.values.count("late_p50_ms")) {
+        late.push_back(panel.values.at("late_p50_ms"));
+        lateP95.push_back(panel.values.at("late_p95_ms"));
+        lateMax.push_back(panel.values.at("late_max_ms"));
       }
     }
     for (const Program &program : Programs) {

@@ -25,26 +25,6 @@
 
 namespace {
 
-struct Run {
-  bool ok = false;
-  double cpuPercent = 0;
-  double cycleMs = 0;
-  std::map<std::string, double> values;  // the "name value" pairs the client printed
-};
-
-Run parse(const std::string &out) {
-  const bench::ClientWindow window = bench::readClientWindow(out);
-  Run run;
-  if (!window.ok)
-    return run;
-  run.ok = true;
-  run.cpuPercent = window.cpuPercent;
-  run.values = window.values;
-  run.values["from"] = window.from;
-  run.values["to"] = window.to;
-  return run;
-}
-
 sockaddr_in loopback(int port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -87,7 +67,7 @@ pid_t startBroker(const std::string &dir, int port) {
   return -1;
 }
 
-Run measure(const std::string &broker, double warmup, double seconds) {
+bench::Run measure(const std::string &broker, double warmup, double seconds) {
   SimProcess sim({"--delivery", "bytes", "--no-link"});
   if (!sim.start()) {
     std::fprintf(stderr, "boardpanel-sim did not start\n");
@@ -99,7 +79,7 @@ Run measure(const std::string &broker, double warmup, double seconds) {
   int status = 0;
   const std::string out = bench::capture(BENCH_PANEL_CLIENT, args, status);
   sim.stop();
-  Run run = status == 0 ? parse(out) : Run{};
+  bench::Run run = status == 0 ? bench::runOf(out) : bench::Run{};
   if (run.ok)
     run.cycleMs = bench::meanCycleMs(bench::linesOf(sim), run.values["from"], run.values["to"]);
   if (!broker.empty() && run.values["connected"] != 1)
@@ -127,10 +107,10 @@ int main(int argc, char **argv) {
 
   std::vector<double> plainCpu, mqttCpu, ratios, plainCycle, mqttCycle;
   for (int round = 0; round < runs; ++round) {
-    Run plain, mqtt;
+    bench::Run plain, mqtt;
     for (int k = 0; k < 2; ++k) {
       const bool publishing = (k + round) % 2 == 1;
-      Run &run = publishing ? mqtt : plain;
+      bench::Run &run = publishing ? mqtt : plain;
       run = measure(publishing ? url : std::string(), warmup, seconds);
       std::fprintf(stderr, "round %d %-10s %s cpu %.3f %% cycle %.2f ms\n", round + 1,
                    publishing ? "publishing" : "plain", run.ok ? "ok  " : "FAIL", run.cpuPercent, run.cycleMs);
