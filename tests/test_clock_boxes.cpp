@@ -61,27 +61,32 @@ private slots:
     PanelDriver panel;
     panel.choosePort(sim.device());
     const Form1Controls &c = panel.form.controls();
+    // Driven by the polls themselves, so a slow build sees the same sequence: the user types into
+    // the clock after the first poll, three polls later sends something that is not the clock
+    // SET, and presses Stop once that command and the next poll have come back.
     bool edited = false, composed = false;
+    int afterComposed = 0;
     QStringList whileEdited;  // the clock boxes as each poll after the edit found them
     QObject::connect(&panel.form.loop(), &PollingLoop::replyReceived, &panel.form, [&] {
-      if (edited && !composed)
+      if (!edited) {
+        c.Text5[0]->setText(EditedDate);
+        c.Text5[1]->setText(EditedTime);
+        edited = true;
+      } else if (!composed) {
         whileEdited << c.Text5[0]->text() + u' ' + c.Text5[1]->text();
-    });
-    panel.at(200, [&] {
-      c.Text5[0]->setText(EditedDate);  // the user types into the clock
-      c.Text5[1]->setText(EditedTime);
-      edited = true;
-    });
-    // Several polls later the user sends something that is not the clock SET.
-    panel.at(500, [&] {
-      composed = true;
-      switch (command) {
-      case Command::OutputBit: c.Command1[8]->click(); break;
-      case Command::LcdText: c.Command5->click(); break;
-      case Command::TimerConstant: c.Text9[1]->setText(QStringLiteral("100")); break;
+        if (whileEdited.size() == 3) {
+          composed = true;
+          switch (command) {
+          case Command::OutputBit: c.Command1[8]->click(); break;
+          case Command::LcdText: c.Command5->click(); break;
+          case Command::TimerConstant: c.Text9[1]->setText(QStringLiteral("100")); break;
+          }
+        }
+      } else if (++afterComposed == 3) {
+        c.Command3->click();
       }
     });
-    panel.stopAt(900);
+    panel.stopAt(15000);  // only if the polls never came
     panel.pressStart();
 
     const QStringList sent = sim.commands();
