@@ -2,7 +2,6 @@
 # Installs what a fresh Debian 12 machine lacks to build, test and run the panel.
 # Idempotent: when everything is there it only asks dpkg and returns.
 #   scripts/install-deps.sh           build and test tools, Qt 6, the Japanese fonts
-#   scripts/install-deps.sh --screen  also Xvfb and the tools for screenshots
 set -euo pipefail
 
 packages=(
@@ -15,6 +14,7 @@ packages=(
   locales                         # glibc's locale sources: a test makes ja_JP.UTF-8 in a folder of its own
   clang-14 libclang-rt-14-dev    # fuzzers and sanitizers
   xvfb xdotool x11-utils python3  # the real-window test
+  qt6-gtk-platformtheme imagemagick  # the window under a dark GTK theme, compared pixel for pixel
   minicom                         # a terminal program beside the panel, in the lock tests
   dpkg-dev debhelper scdoc lintian appstream  # the Debian package: its build, man pages, its checks
   libmosquitto-dev                # publishing to an MQTT broker (the run-time libmosquitto1 follows)
@@ -22,9 +22,6 @@ packages=(
   openssl                         # the TLS test makes its own certificates
   ser2net                         # the network ports' tests: a board shared over TCP
 )
-if [[ "${1:-}" == "--screen" ]]; then
-  packages+=(imagemagick)
-fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,7 +2,7 @@
 # Takes docs/screenshot.png: the panel polling the simulated board, on a virtual X screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh --screen
+bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$(nproc)" --target boardpanel boardpanel-sim > /dev/null
 
