@@ -1,11 +1,11 @@
-// CPU per second of polling: the panel against three references doing the same status polling,
+// CPU per second of polling: the panel against four references doing the same status polling,
 // each against an identical simulated board started afresh for its run.
 //
 //   bench_cpu [--runs 5] [--seconds 10] [--warmup 1] [--only bytes|whole|changing|every_poll]
 //             [--before PATH]
 //
 // --before adds another build's bench_panel_client (say, of the commit before a change) as a
-// fifth program, "before", run in the same rounds: its figures and the panel's ratio to it.
+// sixth program, "before", run in the same rounds: its figures and the panel's ratio to it.
 //
 // References: bench_c_client (poll(2), plain C), bench_qt_client (QSerialPort + a local
 // QEventLoop, no widgets) and bench_qt_window_client ("qt_window": the same Qt program showing

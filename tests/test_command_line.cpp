@@ -17,11 +17,6 @@ Q_DECLARE_METATYPE(Outcome::Action)
 
 namespace {
 
-QString boardpanelPath() {
-  const QString path = qEnvironmentVariable("BOARDPANEL");
-  return path.isEmpty() ? QStringLiteral("boardpanel") : path;
-}
-
 // The lines of a CSV file, their CR LF taken off.
 QList<QByteArray> csvLines(const QString &path) {
   QFile file(path);

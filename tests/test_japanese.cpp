@@ -134,8 +134,6 @@ QString helpOf(const QString &program, const QStringList &arguments, const QStri
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString boardpanelPath() { return qEnvironmentVariable("BOARDPANEL"); }
-
 } // namespace
 
 class JapaneseTest : public QObject {

@@ -23,11 +23,6 @@
 
 namespace {
 
-QString boardpanelPath() {
-  const QString path = qEnvironmentVariable("BOARDPANEL");
-  return path.isEmpty() ? QStringLiteral("boardpanel") : path;
-}
-
 QString lockFileOf(const QString &device) { return portlock::lockDirectory() + u'/' + portlock::lockFileName(device); }
 
 qsizetype polls(SimProcess &board) { return board.commands().count(QStringLiteral("*R")); }

@@ -251,7 +251,6 @@ void TestPublishing::aBrokerThatReadsNothingKeepsTheNewest() {
   QCOMPARE(publisher.state(), publish::MqttPublisher::State::Connected);
 
   broker.freeze(false);
-  QTest::qWait(2 * static_cast<int>(publish::BatchDelay.count()));
   const QString newest = QStringLiteral("\"capture_a\":%1,").arg(made);
   QVERIFY2(
       subscriber.waitFor(
@@ -301,7 +300,8 @@ void TestPublishing::passwordLogin() {
     QCOMPARE(publisher.state(), publish::MqttPublisher::State::Waiting);
     QVERIFY2(publisher.describe().contains(text), qPrintable(publisher.describe()));
     // The next attempt fails the same way: it is not noted again.
-    QTest::qWait(static_cast<int>(publish::FirstRetry.count()) + 500);
+    QTRY_VERIFY_WITH_TIMEOUT(broker.log().count(QStringLiteral("New connection from")) >= 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(publisher.state(), publish::MqttPublisher::State::Waiting, 5000);
     QCOMPARE(failures.count(), 1);
     QVERIFY(subscriber.payloads("pw/state").isEmpty());
   }

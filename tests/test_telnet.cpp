@@ -178,7 +178,7 @@ private slots:
     QFETCH(uint, answered);
     Session session;
     session.start();
-    const Out out = feed(session, {server});
+    feed(session, {server});
     QCOMPARE(session.state(), Session::State::Refused);
     QCOMPARE(session.refusal().optionRefused, optionRefused);
     if (!optionRefused) {

@@ -1,4 +1,5 @@
 #include "tests/support/broker_process.h"
+#include "tests/support/ser2net_process.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -10,12 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-quint16 freePort() {
-  QTcpServer server;
-  server.listen(QHostAddress::LocalHost, 0);
-  return server.serverPort();
-}
 
 bool takesConnections(quint16 port) {
   QTcpSocket socket;
@@ -36,11 +31,6 @@ bool run(const QString &program, const QStringList &arguments, const QString &fo
 }
 
 } // namespace
-
-QString boardpanelPath() {
-  const QString path = qEnvironmentVariable("BOARDPANEL");
-  return path.isEmpty() ? QStringLiteral("boardpanel") : path;
-}
 
 BrokerProcess::BrokerProcess(std::optional<Login> login) : login_(std::move(login)) {
   process_.setProcessChannelMode(QProcess::MergedChannels);
@@ -117,7 +107,7 @@ bool BrokerProcess::start() {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const bool again = port_ != 0;
     if (!again)
-      port_ = freePort();
+      port_ = freeTcpPort();
     if (!writeConfig())
       return false;
     process_.start(QStringLiteral("mosquitto"), {"-c", dir_.filePath(QStringLiteral("mosquitto.conf"))});

@@ -74,6 +74,3 @@ private:
   QStringList messages_;
   bool subscribed_ = false;
 };
-
-// The path of the boardpanel binary (BOARDPANEL in the environment, set by ctest).
-QString boardpanelPath();

@@ -38,6 +38,11 @@ QString boardpanelSimPath() {
   return path.isEmpty() ? latin(BOARDPANEL_SIM_PATH) : path;
 }
 
+QString boardpanelPath() {
+  const QString path = qEnvironmentVariable("BOARDPANEL");
+  return path.isEmpty() ? QStringLiteral("boardpanel") : path;
+}
+
 SimProcess::SimProcess(QStringList options) : options_(std::move(options)) {}
 
 SimProcess::~SimProcess() { stop(); }

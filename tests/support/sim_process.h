@@ -102,3 +102,6 @@ private:
 // The path of the boardpanel-sim binary: BOARDPANEL_SIM in the environment (set by ctest),
 // else the one this build made.
 QString boardpanelSimPath();
+
+// The path of the boardpanel binary (BOARDPANEL in the environment, set by ctest), else the one on PATH.
+QString boardpanelPath();
