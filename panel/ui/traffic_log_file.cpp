@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "i18n/system_error.h"
 #include "panel/core/local_file_name.h"
 #include "panel/core/traffic_log.h"
 
@@ -41,18 +42,18 @@ bool TrafficLogFile::start(const QString &path) {
   if (device)
     reason = tr("it is a device, not a file");
   else if (descriptor < 0)
-    reason = errno == ENXIO ? tr("it is a pipe that no program reads") : qt_error_string(errno);
+    reason = errno == ENXIO ? tr("it is a pipe that no program reads") : i18n::systemError(errno);
   else if (::isatty(descriptor)) {   // swapped for a terminal since the look above
     reason = tr("it is a device, not a file");
     ::close(descriptor);
   } else if (!(opened = file_.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))) {
-    reason = file_.errorString();
+    reason = i18n::systemErrorFromText(file_.errorString());
     ::close(descriptor);
   }
 #else
   file_.setFileName(path);
   opened = file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
-  reason = file_.errorString();
+  reason = i18n::systemErrorFromText(file_.errorString());
 #endif
   const QString began = QStringLiteral("# boardpanel traffic log, begun %1; ms\tTX/RX\ttext\tbytes")
                             .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
@@ -86,6 +87,6 @@ bool TrafficLogFile::writeText(const QString &text, QString *reason) {
     return true;
   // A short write leaves the reason for the next one (disk full shows as "Unknown error").
   const QString said = file_.errorString();
-  *reason = errno != 0 ? qt_error_string(errno) : said;
+  *reason = errno != 0 ? i18n::systemError(errno) : i18n::systemErrorFromText(said);
   return false;
 }

@@ -1,6 +1,5 @@
 #include "panel/ui/traffic_log_model.h"
 
-#include <QFontDatabase>
 
 TrafficLogModel::TrafficLogModel(const TrafficLog &log, QObject *parent) : QAbstractTableModel(parent), log_(log) {}
 
