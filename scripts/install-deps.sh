@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, test and run the panel.
 # Idempotent: when everything is there it only asks dpkg and returns.
-#   scripts/install-deps.sh           build and test tools, Qt 6, the Japanese fonts
+#   scripts/install-deps.sh           build and test tools, Qt 6, the Japanese fonts, and the peers
+#                                     (ser2net, mosquitto, minicom) and packaging tools the tests use
 set -euo pipefail
 
 packages=(
