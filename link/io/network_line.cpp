@@ -107,9 +107,7 @@ void NetworkLine::failOpen(const QString &reason) {
   if (phase_ == Phase::Closed)
     return;
   errorString_ = reason;
-  phase_ = Phase::Closed;
-  socket_.abort();
-  received_.clear();
+  close();
   wait_.wake();
 }
 
@@ -268,10 +266,7 @@ void NetworkLine::loseLine(bool closedByServer) {
                       dataSeen_ == early_.size() && !serverLine().isEmpty();
   errorString_ = atOnce ? tr("%1: the server closed the connection at once: %2").arg(name_, serverLine())
                         : tr("%1: the connection was lost (the server went away or the network is down)").arg(name_);
-  phase_ = Phase::Closed;
-  pausedReader_ = nullptr;
-  socket_.abort();
-  received_.clear();
+  close();
   emit lost();
 }
 

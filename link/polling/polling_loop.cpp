@@ -37,8 +37,7 @@ void PollingLoop::stop() {
 }
 
 void PollingLoop::cancel() {
-  state_.Running = false;
-  line_->abortOpen();
+  stop();
   link_.cancel();
 }
 

@@ -140,8 +140,7 @@ void MqttPublisher::flush() {
   if (state_ != State::Connected)
     return;
   feedLibrary();
-  if (writable_)
-    writable_->setEnabled(mosquitto_want_write(client_));
+  watchWrites();
 }
 
 void MqttPublisher::setPolling(bool polling) {
@@ -200,8 +199,14 @@ void MqttPublisher::watchSocket() {
   writable_ = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
   connect(readable_.get(), &QSocketNotifier::activated, this, [this] { afterIo(mosquitto_loop_read(client_, 1)); });
   connect(writable_.get(), &QSocketNotifier::activated, this, [this] { afterIo(mosquitto_loop_write(client_, 1)); });
-  writable_->setEnabled(mosquitto_want_write(client_));
+  watchWrites();
   misc_.start();
+}
+
+// The socket is watched for room to write only while the library has something to send.
+void MqttPublisher::watchWrites() {
+  if (writable_)
+    writable_->setEnabled(mosquitto_want_write(client_));
 }
 
 void MqttPublisher::afterIo(int rc) {
@@ -211,8 +216,7 @@ void MqttPublisher::afterIo(int rc) {
     return;
   }
   feedLibrary();
-  if (writable_)
-    writable_->setEnabled(mosquitto_want_write(client_));
+  watchWrites();
 }
 
 void MqttPublisher::onConnect(mosquitto *, void *self, int rc) {
@@ -322,8 +326,7 @@ void MqttPublisher::publishState() {
   if (mosquitto_publish(client_, nullptr, topic.constData(), int(text.size()), text.constData(), qos_, true) ==
       MOSQ_ERR_SUCCESS)
     ++handed_;
-  if (writable_)
-    writable_->setEnabled(mosquitto_want_write(client_));
+  watchWrites();
 }
 
 QString MqttPublisher::describe() const {

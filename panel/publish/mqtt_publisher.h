@@ -59,9 +59,7 @@ public:
   void retryNow();
 
   State state() const { return state_; }
-  const BrokerUrl &url() const { return url_; }
   // Why the last attempt failed or the connection was lost; empty while connected.
-  QString problem() const { return problem_; }
   // Readings that were not published: made while not connected, or beyond the queue.
   quint64 dropped() const { return dropped_; }
   // The broker and its state, for the menu.
@@ -80,6 +78,7 @@ private:
   void onHostFound(const QHostInfo &info);
   void connectToNextAddress();
   void watchSocket();
+  void watchWrites();
   void afterIo(int rc);
   void onConnectionLost(int rc, int error);
   void fail(const QString &reason);
